@@ -1,0 +1,28 @@
+#pragma once
+#include "appstate.h"
+
+// What one call of the output routine did.
+struct OutputResult {
+    bool printerTried = false;
+    SpoolResult spool;         // when printerTried
+    bool fileTried = false;
+    bool fileOk = true;
+    QString filePath;          // the file written, when fileTried and fileOk
+    bool screenShown = false;
+    bool outOfMemory = false;
+    // True when no step that ran failed (all toggles off counts as success).
+    bool ok() const { return !outOfMemory && (!printerTried || spool.ok()) && fileOk; }
+};
+
+// Sends the job to the selected printer, a file and the screen, as the toggles say.
+OutputResult SendOutput(AppContext &ctx, QByteArray &job);
+// The printer step alone, on the printer at TestPrinterIndex, whatever the toggles say.
+OutputResult SendToTestPrinter(AppContext &ctx, QByteArray &job);
+// The device name of the selected printer, on which pages printed through the driver come out.
+QString SetSelectedPrinter(AppContext &ctx);
+qint16 CountChar(const QString &text, QChar ch);
+
+inline const QString OutputDocumentName = QStringLiteral("ZORV Utility");
+inline const QString PrinterNotRecognized = QStringLiteral("The Printer was not recognized.");
+inline const QString OutOfMemoryMessage =
+    QStringLiteral("Output routine is out of memory.  Unable to display / print file data.");

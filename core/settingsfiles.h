@@ -1,0 +1,53 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class IDialogs;
+class QWidget;
+
+inline const QString WrongFileMessage = QStringLiteral("Incorrect file type or file contains corrupt information.");
+
+// Settings files are small; anything larger is not one of ours.
+inline constexpr qint64 MaxSettingsFileSize = 16 * 1024 * 1024;
+
+// Writes the whole file through a temporary, so a failed write leaves the old file whole.
+// Returns an empty text on success, else what went wrong.
+QString WriteFileSafely(const QString &path, const QByteArray &bytes, bool ownerOnly);
+
+// Reads a whole file of at most maxSize bytes. Returns an empty text on success.
+QString ReadWholeFile(const QString &path, QByteArray *bytes, qint64 maxSize = MaxSettingsFileSize);
+
+enum class ReadStatus { Ok, WrongFile, Unreadable, Corrupt };
+
+// KeyValText read by hand: the value of the first record of key, or nothing.
+std::optional<QString> ReadTaggedValue(const QString &text, const QString &key);
+
+// The other settings-file layout: the tag on line 1, then one value, or one list of
+// quoted values, per line.
+class LineSettingsText {
+public:
+    void addValue(const QString &value);
+    void addList(const QStringList &values);
+    // Refuses values that would not read back: a line break anywhere, a double quote or
+    // comma inside a listed value. Returns an empty text when all are fine.
+    QString validate() const;
+    // The file's bytes: tag line and value lines, each ended by CR LF.
+    QByteArray toBytes(const QString &tag) const;
+    // Validates and writes; returns an empty text on success.
+    QString save(const QString &path, const QString &tag) const;
+
+    // Reads a file; WrongFile when line 1 does not hold the tag.
+    ReadStatus read(const QString &path, const QString &tag, QString *error = nullptr);
+    ReadStatus parse(const QByteArray &bytes, const QString &tag);
+    int lineCount() const { return int(m_lines.size()); }
+    // Line n after the tag line (0-based); empty when missing.
+    QString value(int n) const;
+    // Line n read as a list of quoted values.
+    QStringList list(int n) const;
+
+private:
+    QStringList m_lines;
+    QList<bool> m_isList;
+};

@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+class QWidget;
+class QDialog;
+
+enum class MsgIcon { None, Information, Question, Exclamation, Critical };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgResult { Ok, Cancel, Yes, No };
+
+struct MessageSpec {
+    QString text;
+    QString title;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgResult defaultButton = MsgResult::Ok;
+};
+
+struct FileDialogSpec {
+    QString title;
+    QString directory;   // initial folder
+    QString fileName;    // proposed name (full path or file title)
+    QString filter;      // Qt form: "Printer Security File (*.psf);;All Files (*)"
+};
+
+// Every message box, file dialog, printer dialog and modal window goes through here,
+// so tests can script the answers.
+class IDialogs {
+public:
+    virtual ~IDialogs() = default;
+    virtual MsgResult message(QWidget *parent, const MessageSpec &spec) = 0;
+    // Returns the chosen path, or empty when cancelled. Open needs an existing file.
+    virtual QString openFile(QWidget *parent, const FileDialogSpec &spec) = 0;
+    // Returns the chosen path, or empty when cancelled. Asks before overwriting.
+    virtual QString saveFile(QWidget *parent, const FileDialogSpec &spec) = 0;
+    // Printer dialog: returns the chosen printer's name, or nothing when cancelled.
+    virtual std::optional<QString> choosePrinter(QWidget *parent, const QString &title) = 0;
+    // Runs a window modally and returns its result code.
+    virtual int runModal(QDialog *dialog) = 0;
+};
+
+class QtDialogs : public IDialogs {
+public:
+    MsgResult message(QWidget *parent, const MessageSpec &spec) override;
+    QString openFile(QWidget *parent, const FileDialogSpec &spec) override;
+    QString saveFile(QWidget *parent, const FileDialogSpec &spec) override;
+    std::optional<QString> choosePrinter(QWidget *parent, const QString &title) override;
+    int runModal(QDialog *dialog) override;
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+struct PrinterInfo {
+    QString name;    // device name ("name" or "name/instance")
+    QString port;    // device URI, percent-decoded
+    QString driver;  // make and model
+    bool isDefault = false;
+};
+
+struct PrinterListResult {
+    bool ok = true;          // false: the spooler could not be asked
+    QString error;
+    QList<PrinterInfo> printers;  // in the system's order
+};
+
+class IPrinterList {
+public:
+    virtual ~IPrinterList() = default;
+    virtual PrinterListResult list() = 0;
+};
+
+class CupsPrinterList : public IPrinterList {
+public:
+    PrinterListResult list() override;
+};

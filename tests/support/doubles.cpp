@@ -1,0 +1,204 @@
+#include "doubles.h"
+
+#include "modConstants.h"
+#include "modMain.h"
+#include "modUtilCrypt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+SpoolResult FakeSpooler::sendRaw(const QString &printer, const QByteArray &data, const QString &docName)
+{
+    if (unknownPrinters.contains(printer)) {
+        SpoolResult r;
+        r.status = SpoolResult::PrinterNotFound;
+        return r;
+    }
+    jobs.append({printer, data, docName});
+    return nextResult;
+}
+
+QString MemorySettingsStore::get(const QString &section, const QString &name, const QString &defaultValue)
+{
+    for (const auto &kv : sections.value(section))
+        if (kv.first == name)
+            return kv.second;
+    return defaultValue;
+}
+
+bool MemorySettingsStore::save(const QString &section, const QString &name, const QString &value)
+{
+    ++writes;
+    auto &list = sections[section];
+    for (auto &kv : list)
+        if (kv.first == name) {
+            kv.second = value;
+            return true;
+        }
+    list.append({name, value});
+    return true;
+}
+
+QList<QPair<QString, QString>> MemorySettingsStore::getAll(const QString &section) { return sections.value(section); }
+
+bool MemorySettingsStore::deleteSection(const QString &section)
+{
+    ++writes;
+    sections.remove(section);
+    return true;
+}
+
+MsgResult ScriptedDialogs::message(QWidget *, const MessageSpec &spec)
+{
+    Record r;
+    r.kind = QStringLiteral("message");
+    r.message = spec;
+    log.append(r);
+    if (m_messages.empty()) {
+        if (!acceptUnscriptedMessages)
+            ADD_FAILURE() << "unexpected message box: [" << spec.title.toStdString() << "] " << spec.text.toStdString();
+        return spec.defaultButton;
+    }
+    const MsgResult a = m_messages.front();
+    m_messages.pop_front();
+    return a;
+}
+
+QString ScriptedDialogs::openFile(QWidget *, const FileDialogSpec &spec)
+{
+    Record r;
+    r.kind = QStringLiteral("open");
+    r.file = spec;
+    log.append(r);
+    if (m_files.empty()) {
+        ADD_FAILURE() << "unexpected open dialog: " << spec.title.toStdString();
+        return {};
+    }
+    const QString a = m_files.front();
+    m_files.pop_front();
+    return a;
+}
+
+QString ScriptedDialogs::saveFile(QWidget *, const FileDialogSpec &spec)
+{
+    Record r;
+    r.kind = QStringLiteral("save");
+    r.file = spec;
+    log.append(r);
+    if (m_saves.empty()) {
+        ADD_FAILURE() << "unexpected save dialog: " << spec.title.toStdString();
+        return {};
+    }
+    const QString a = m_saves.front();
+    m_saves.pop_front();
+    return a;
+}
+
+std::optional<QString> ScriptedDialogs::choosePrinter(QWidget *, const QString &title)
+{
+    Record r;
+    r.kind = QStringLiteral("printer");
+    r.title = title;
+    log.append(r);
+    if (m_printers.empty()) {
+        ADD_FAILURE() << "unexpected printer dialog: " << title.toStdString();
+        return std::nullopt;
+    }
+    const auto a = m_printers.front();
+    m_printers.pop_front();
+    return a;
+}
+
+int ScriptedDialogs::runModal(QDialog *dialog)
+{
+    Record r;
+    r.kind = QStringLiteral("modal");
+    r.objectName = dialog->objectName();
+    r.title = dialog->windowTitle();
+    log.append(r);
+    if (m_modals.empty()) {
+        if (!closeUnscriptedModals)
+            ADD_FAILURE() << "unexpected modal window: " << dialog->objectName().toStdString();
+        return 0;
+    }
+    auto fn = std::move(m_modals.front());
+    m_modals.pop_front();
+    return fn(dialog);
+}
+
+QList<MessageSpec> ScriptedDialogs::messages() const
+{
+    QList<MessageSpec> out;
+    for (const Record &r : log)
+        if (r.kind == QLatin1String("message"))
+            out << r.message;
+    return out;
+}
+
+QStringList ScriptedDialogs::messageTexts() const
+{
+    QStringList out;
+    for (const MessageSpec &m : messages())
+        out << m.text;
+    return out;
+}
+
+bool FakeShell::openUrl(const QUrl &url)
+{
+    openedUrls << url;
+    return openResult;
+}
+
+bool FakeShell::startProgram(const QString &program, const QStringList &args)
+{
+    started.append({program, args});
+    return startResult;
+}
+
+bool FakeShell::fileExists(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() && fi.isFile();
+}
+
+namespace {
+QString freshFolder()
+{
+    static int n = 0;
+    QTemporaryDir tmp;
+    tmp.setAutoRemove(false);
+    const QString base = tmp.path() + QStringLiteral("/prog%1").arg(++n);
+    QDir().mkpath(base);
+    return base;
+}
+} // namespace
+
+TestContext::TestContext()
+{
+    tempDir = freshFolder();
+    pagePrinter = std::make_unique<PdfPagePrinter>(tempDir + QStringLiteral("/page.pdf"));
+    ctx.platform.spooler = &spooler;
+    ctx.platform.printers = &printers;
+    ctx.platform.settings = &settings;
+    ctx.platform.dialogs = &dialogs;
+    ctx.platform.pagePrinter = pagePrinter.get();
+    ctx.platform.help = &help;
+    ctx.platform.shell = &shell;
+    ctx.platform.clock = &clock;
+    ctx.platform.random = &random;
+    InitConstants(ctx.state);
+    SetFolderPaths(ctx.state, tempDir);
+    SetFixedStrings(ctx.state);
+    InitCryptTable();
+}
+
+void TestContext::setPrinters(const QStringList &names, int selected)
+{
+    ctx.state.Printers.clear();
+    for (const QString &n : names)
+        ctx.state.Printers.append({n, QStringLiteral("socket://127.0.0.1:9100"), QStringLiteral("Raw"), false});
+    ctx.state.PrinterIndex = qint16(selected);
+}

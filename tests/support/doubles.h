@@ -1,0 +1,156 @@
+#pragma once
+// Test doubles of the platform services.
+#include "appstate.h"
+#include "platform.h"
+
+#include <QDialog>
+#include <QMap>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <variant>
+
+struct SentJob {
+    QString printer;
+    QByteArray data;
+    QString docName;
+};
+
+class FakeSpooler : public ISpooler {
+public:
+    SpoolResult sendRaw(const QString &printer, const QByteArray &data, const QString &docName) override;
+    QList<SentJob> jobs;
+    SpoolResult nextResult;  // returned for every job; status Ok by default
+    QStringList unknownPrinters;  // these answer PrinterNotFound
+};
+
+class FakePrinterList : public IPrinterList {
+public:
+    PrinterListResult list() override { ++calls; return result; }
+    PrinterListResult result;
+    int calls = 0;
+    void add(const QString &name, const QString &port = QString(), const QString &driver = QString(), bool isDefault = false)
+    {
+        result.printers.append({name, port, driver, isDefault});
+    }
+};
+
+class MemorySettingsStore : public ISettingsStore {
+public:
+    QString get(const QString &section, const QString &name, const QString &defaultValue) override;
+    bool save(const QString &section, const QString &name, const QString &value) override;
+    QList<QPair<QString, QString>> getAll(const QString &section) override;
+    bool deleteSection(const QString &section) override;
+    QString problem() const override { return brokenMessage; }
+    QMap<QString, QList<QPair<QString, QString>>> sections;
+    QString brokenMessage;
+    int writes = 0;
+};
+
+// Records every dialog and answers from a script; a dialog nobody expected fails the test.
+class ScriptedDialogs : public IDialogs {
+public:
+    struct Record {
+        QString kind;  // "message", "open", "save", "printer", "modal"
+        MessageSpec message;
+        FileDialogSpec file;
+        QString title;
+        QString objectName;  // of a modal window
+    };
+    // Answers, consumed in order by the dialog of the matching kind.
+    void answerMessage(MsgResult r) { m_messages.push_back(r); }
+    void answerOpen(const QString &path) { m_files.push_back(path); }
+    void answerSave(const QString &path) { m_saves.push_back(path); }
+    void answerPrinter(std::optional<QString> printer) { m_printers.push_back(printer); }
+    // A modal window is handed to fn, which drives it and returns its result code.
+    void answerModal(std::function<int(QDialog *)> fn) { m_modals.push_back(std::move(fn)); }
+    // Let every message without a scripted answer get its default button (no failure).
+    bool acceptUnscriptedMessages = false;
+    // Modal windows without a scripted handler are closed at once (result 0).
+    bool closeUnscriptedModals = false;
+
+    MsgResult message(QWidget *parent, const MessageSpec &spec) override;
+    QString openFile(QWidget *parent, const FileDialogSpec &spec) override;
+    QString saveFile(QWidget *parent, const FileDialogSpec &spec) override;
+    std::optional<QString> choosePrinter(QWidget *parent, const QString &title) override;
+    int runModal(QDialog *dialog) override;
+
+    QList<Record> log;
+    QList<MessageSpec> messages() const;
+    QStringList messageTexts() const;
+    bool allAnswersUsed() const
+    {
+        return m_messages.empty() && m_files.empty() && m_saves.empty() && m_printers.empty() && m_modals.empty();
+    }
+
+private:
+    std::deque<MsgResult> m_messages;
+    std::deque<QString> m_files, m_saves;
+    std::deque<std::optional<QString>> m_printers;
+    std::deque<std::function<int(QDialog *)>> m_modals;
+};
+
+class FakeClock : public IClock {
+public:
+    void wait(int milliseconds, bool processEvents) override { waits.append({milliseconds, processEvents}); }
+    QDateTime now() const override { return fixedNow; }
+    QList<QPair<int, bool>> waits;
+    QDateTime fixedNow = QDateTime(QDate(2026, 12, 15), QTime(9, 30, 5));
+};
+
+// Offsets from a list, cycling; reseeds are counted.
+class SequenceRandom : public IRandom {
+public:
+    explicit SequenceRandom(QList<int> values = {7}) : m_values(std::move(values)) {}
+    void reseed() override { ++reseeds; }
+    int bounded(int low, int high) override
+    {
+        const int v = m_values.at(m_pos++ % m_values.size());
+        return std::clamp(v, low, high);
+    }
+    int reseeds = 0;
+
+private:
+    QList<int> m_values;
+    int m_pos = 0;
+};
+
+class FakeShell : public IShell {
+public:
+    bool openUrl(const QUrl &url) override;
+    bool startProgram(const QString &program, const QStringList &args) override;
+    QString findProgram(const QString &name) override { return programs.value(name); }
+    bool fileExists(const QString &path) override;
+    QList<QUrl> openedUrls;
+    QList<QPair<QString, QStringList>> started;
+    QMap<QString, QString> programs;  // name -> path found on PATH
+    bool openResult = true;
+    bool startResult = true;
+};
+
+class FakeHelpViewer : public IHelpViewer {
+public:
+    void showTopic(QWidget *, const QString &chmPathAndPage) override { shown << chmPathAndPage; }
+    QStringList shown;
+};
+
+// A fresh context with doubles wired in and the start-up constants built.
+class TestContext {
+public:
+    TestContext();
+    AppContext ctx;
+    FakeSpooler spooler;
+    FakePrinterList printers;
+    MemorySettingsStore settings;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<PdfPagePrinter> pagePrinter;
+    FakeHelpViewer help;
+    FakeShell shell;
+    FakeClock clock;
+    SequenceRandom random;
+    QString tempDir;  // AppPath of this context: a fresh folder
+
+    AppState &state() { return ctx.state; }
+    // Makes the printers known to the state as the main window would.
+    void setPrinters(const QStringList &names, int selected = 0);
+};
