@@ -1,0 +1,102 @@
+#include "e2e.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+#include <algorithm>
+
+namespace {
+
+struct Captured {
+    qint64 seq;
+    QString path;
+};
+
+QList<Captured> listCaptures(const QString &dir)
+{
+    static const QRegularExpression re(QStringLiteral("^job-(\\d+)\\.bin$"));
+    QList<Captured> out;
+    const QStringList names = QDir(dir).entryList({QStringLiteral("job-*.bin")}, QDir::Files);
+    for (const QString &n : names) {
+        const QRegularExpressionMatch m = re.match(n);
+        if (m.hasMatch())
+            out.append({m.captured(1).toLongLong(), QDir(dir).filePath(n)});
+    }
+    std::sort(out.begin(), out.end(), [](const Captured &a, const Captured &b) { return a.seq < b.seq; });
+    return out;
+}
+
+const char *const Vars[] = {"CUPS_SERVER",      "ZORV_TEST_QUEUE",   "ZORV_CAPTURE_DIR",
+                            "ZORV_TEST_QUEUE2", "ZORV_CAPTURE_DIR2", "ZORV_DEAD_QUEUE"};
+
+} // namespace
+
+std::optional<E2eSpooler> E2eSpooler::fromEnvironment()
+{
+    if (!missingReason().isEmpty())
+        return std::nullopt;
+    E2eSpooler s;
+    s.server = qEnvironmentVariable("CUPS_SERVER");
+    s.queue = qEnvironmentVariable("ZORV_TEST_QUEUE");
+    s.captureDir = qEnvironmentVariable("ZORV_CAPTURE_DIR");
+    s.queue2 = qEnvironmentVariable("ZORV_TEST_QUEUE2");
+    s.captureDir2 = qEnvironmentVariable("ZORV_CAPTURE_DIR2");
+    s.deadQueue = qEnvironmentVariable("ZORV_DEAD_QUEUE");
+    return s;
+}
+
+QString E2eSpooler::missingReason()
+{
+    QStringList missing;
+    for (const char *v : Vars)
+        if (qEnvironmentVariableIsEmpty(v))
+            missing << QString::fromLatin1(v);
+    return missing.isEmpty() ? QString() : QStringLiteral("not set: ") + missing.join(QStringLiteral(", "));
+}
+
+bool e2eStrict()
+{
+    return qEnvironmentVariable("CI").compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+}
+
+int captureCount(const QString &dir)
+{
+    return int(listCaptures(dir).size());
+}
+
+void clearCaptures(const QString &dir)
+{
+    for (const Captured &c : listCaptures(dir))
+        QFile::remove(c.path);
+}
+
+QList<QByteArray> waitForCaptures(const QString &dir, int count, int timeoutMs, int skip)
+{
+    QElapsedTimer t;
+    t.start();
+    QList<Captured> found = listCaptures(dir);
+    while (found.size() < skip + count && t.elapsed() < timeoutMs) {
+        QThread::msleep(20);
+        found = listCaptures(dir);
+    }
+    QList<QByteArray> out;
+    for (qsizetype i = skip; i < found.size() && i < skip + count; ++i) {
+        QFile f(found[i].path);
+        out.append(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+    return out;
+}
+
+bool noFurtherCaptures(const QString &dir, int expectedTotal, int quietMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < quietMs) {
+        if (captureCount(dir) > expectedTotal)
+            return false;
+        QThread::msleep(20);
+    }
+    return captureCount(dir) <= expectedTotal;
+}

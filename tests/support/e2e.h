@@ -1,0 +1,50 @@
+#pragma once
+// End-to-end helpers: the private spooler started by scripts/spooler and its capture folders.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <gtest/gtest.h>
+#include <optional>
+
+// What scripts/spooler exports (see its env.sh).
+struct E2eSpooler {
+    QString server;       // CUPS_SERVER: domain socket path or 127.0.0.1:port
+    QString queue;        // ZORV_TEST_QUEUE: raw queue whose jobs land in captureDir
+    QString captureDir;   // ZORV_CAPTURE_DIR
+    QString queue2;       // ZORV_TEST_QUEUE2 / ZORV_CAPTURE_DIR2: a second capture queue
+    QString captureDir2;
+    QString deadQueue;    // ZORV_DEAD_QUEUE: raw queue to a port where nothing listens
+
+    // All variables set and non-empty, or nullopt.
+    static std::optional<E2eSpooler> fromEnvironment();
+    // Names the missing variables, for the skip/fail message.
+    static QString missingReason();
+};
+
+// True when CI=true: tests that need the spooler then fail instead of skipping.
+bool e2eStrict();
+
+// Use at the top of a test body (or SetUp): binds `var` to the spooler, or fails under CI=true,
+// or skips with the reason otherwise.
+#define ZORV_REQUIRE_SPOOLER(var)                                                                   \
+    const std::optional<E2eSpooler> var##_maybe = E2eSpooler::fromEnvironment();                   \
+    if (!var##_maybe) {                                                                             \
+        if (e2eStrict())                                                                            \
+            FAIL() << "private spooler required under CI=true: "                                   \
+                   << E2eSpooler::missingReason().toStdString();                                    \
+        else                                                                                        \
+            GTEST_SKIP() << "no private spooler (run through scripts/test, or source env.sh from "  \
+                            "scripts/spooler start): "                                              \
+                         << E2eSpooler::missingReason().toStdString();                              \
+    }                                                                                               \
+    const E2eSpooler &var = *var##_maybe
+
+// Complete captured jobs in a capture folder (job-<seq>.bin; a job in progress is a .part file).
+int captureCount(const QString &dir);
+// Removes every captured job, so the next job is the first one a test waits for.
+void clearCaptures(const QString &dir);
+// Waits until at least skip + count complete jobs exist, then returns the bytes of jobs
+// skip+1 .. skip+count in arrival order. Returns what there is (fewer) on timeout.
+QList<QByteArray> waitForCaptures(const QString &dir, int count, int timeoutMs, int skip = 0);
+// After waitForCaptures: true when no further job arrives within quietMs (nothing extra was sent).
+bool noFurtherCaptures(const QString &dir, int expectedTotal, int quietMs);
