@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QUrl>
 #include <deque>
 #include <functional>
 #include <memory>
