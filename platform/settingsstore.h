@@ -24,7 +24,7 @@ public:
     // An empty path uses the per-user location under the program's name.
     explicit QSettingsStore(const QString &iniPath = QString());
     ~QSettingsStore() override;
-    QString get(const QString &section, const QString &name, const QString &defaultValue) override;
+    QString get(const QString &section, const QString &name, const QString &defaultValue = QString()) override;
     bool save(const QString &section, const QString &name, const QString &value) override;
     QList<QPair<QString, QString>> getAll(const QString &section) override;
     bool deleteSection(const QString &section) override;

@@ -1,0 +1,97 @@
+// Framing texts, login pieces, envelopes and the "<esc>" rule, byte for byte.
+#include "doubles.h"
+#include "modConstants.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+
+TEST(Framing, FixedTextsAreByteExact)
+{
+    TestContext t;
+    const AppState &s = t.state();
+    EXPECT_EQ(s.JobHeader, hex("1B252D31323334355840504A4C20454E544552204C414E47554147453D50434C0D0A1B45"));
+    EXPECT_EQ(s.JobHeader.size(), 36);
+    EXPECT_EQ(s.JobTrailer, hex("1B451B252D313233343558"));
+    EXPECT_EQ(s.SettingsOpen, hex("1B25763144"));
+    EXPECT_EQ(s.SettingsClose, hex("1B25763044"));
+    EXPECT_EQ(s.CRLF, QByteArray("\r\n"));
+    EXPECT_EQ(s.ESC, QByteArray("\x1b"));
+    EXPECT_EQ(s.NoChange, QStringLiteral("(no change)"));
+}
+
+struct LoginCase {
+    bool useLogin;
+    const char *password;
+    QByteArray login;
+};
+
+TEST(Framing, LoginAndLogoutPieces)
+{
+    const LoginCase cases[] = {
+        {false, "SECRET", QByteArray()},
+        {true, "", QByteArray("\x1b%u5WADMIN\x1b%p0W\x1b%u1S")},
+        {true, "ABCD1234", QByteArray("\x1b%u5WADMIN\x1b%p8WABCD1234\x1b%u1S")},
+        {true, "A B", QByteArray("\x1b%u5WADMIN\x1b%p3WA B\x1b%u1S")},
+    };
+    for (const LoginCase &c : cases) {
+        TestContext t;
+        t.state().UseLogin = c.useLogin;
+        t.state().AdminPassword = QString::fromLatin1(c.password);
+        EXPECT_EQ(GetAdminLogin(t.state()), c.login) << c.password;
+        EXPECT_EQ(GetAdminLogout(t.state()), c.useLogin ? QByteArray("\x1b%u0S") : QByteArray());
+    }
+    TestContext t;
+    t.state().UseLogin = true;
+    EXPECT_EQ(GetAdminLogin(t.state()).size(), 20);  // empty password: count 0, nothing after its W
+}
+
+TEST(Framing, Envelopes)
+{
+    TestContext t;
+    AppState &s = t.state();
+    const QByteArray H = s.JobHeader, T = s.JobTrailer;
+    EXPECT_EQ(SettingsJob(s, {}), H + "\x1b%v1D\x1b%v0D" + T);
+    EXPECT_EQ(SettingsJob(s, {}).size(), 57);
+
+    s.UseLogin = true;
+    s.AdminPassword = QStringLiteral("PW");
+    const QByteArray login = "\x1b%u5WADMIN\x1b%p2WPW\x1b%u1S", logout = "\x1b%u0S";
+    EXPECT_EQ(SettingsJob(s, "BODY"), H + login + "\x1b%v1D" + "BODY" + "\x1b%v0D" + logout + T);
+    EXPECT_EQ(CommandJob(s, "\x1b%a1D"), H + login + "\x1b%a1D" + logout + T);
+    // A plain job never carries the login, whatever the product type.
+    EXPECT_EQ(PlainJob(s, "\x1b%-12420X"), H + "\x1b%-12420X" + T);
+
+    // The login is built when the job is built.
+    const QByteArray before = CommandJob(s, "X");
+    s.AdminPassword = QStringLiteral("NEW");
+    EXPECT_NE(CommandJob(s, "X"), before);
+    EXPECT_TRUE(before.contains("\x1b%p2WPW"));
+}
+
+TEST(Framing, EscPlaceholderRule)
+{
+    const QPair<QByteArray, QByteArray> cases[] = {
+        {"<esc>%t4X", "\x1b%t4X"},
+        {"<esc><esc>", "\x1b\x1b"},
+        {"<ESC>%t4X<Esc>", "<ESC>%t4X<Esc>"},
+        {"a<esc", "a<esc"},
+        {"<<esc>>", "<\x1b>"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ReplaceEscPlaceholder(c.first), c.second) << c.first.constData();
+}
+
+TEST(Framing, CountedCommandCountsBytesAfterReplacement)
+{
+    // Typed "AB<esc>": sent as A, B and one escape character, announced as 3.
+    const QByteArray typed = ReplaceEscPlaceholder("AB<esc>");
+    EXPECT_EQ(CountedCommand("%c", typed), QByteArray("\x1b%c3WAB\x1b"));
+    EXPECT_EQ(CountedCommand("%l", "0"), QByteArray("\x1b%l1W0"));
+    EXPECT_EQ(CountedCommand("%c", ""), QByteArray("\x1b%c0W"));
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+// The key-value map, KeyValText files, the scrambler and LineSettingsText files.
+#include "clsKeyVal.h"
+#include "doubles.h"
+#include "modUtilCrypt.h"
+#include "settingsfiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Tag = QStringLiteral("[ZORVPSF,v1.0]");
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(KeyVal, OrderCaseAndReSet)
+{
+    clsKeyVal m;
+    m.SetVal(QStringLiteral("SCMM"), QStringLiteral("a"));
+    m.SetVal(QStringLiteral("SCTR"), QStringLiteral("b"));
+    m.SetVal(QStringLiteral("scmm"), QStringLiteral("c"));  // same key: moves to the end, new spelling
+    ASSERT_EQ(m.items().size(), 2);
+    EXPECT_EQ(m.items().at(0).first, QStringLiteral("SCTR"));
+    EXPECT_EQ(m.items().at(1), qMakePair(QStringLiteral("scmm"), QStringLiteral("c")));
+    EXPECT_TRUE(m.ItemExists(QStringLiteral("ScMm")));
+    EXPECT_EQ(m.GetValStr(QStringLiteral("SCMM")), QStringLiteral("c"));
+    EXPECT_EQ(m.GetValStr(QStringLiteral("NONE")), QString());
+}
+
+TEST(KeyVal, GetValIntConversions)
+{
+    clsKeyVal m;
+    const struct {
+        const char *value;
+        std::optional<qint16> expected;
+    } cases[] = {
+        {"27", 27}, {" 42 ", 42}, {"-32768", -32768}, {"32767", 32767}, {"2.5", 2}, {"3.5", 4}, {"-0.5", 0},
+        {"32768", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}, {"1e9", std::nullopt}, {"nan", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        m.SetVal(QStringLiteral("K"), QString::fromLatin1(c.value));
+        EXPECT_EQ(m.GetValInt(QStringLiteral("K")), c.expected) << c.value;
+    }
+    EXPECT_EQ(m.GetValInt(QStringLiteral("ABSENT")), qint16(0));
+}
+
+TEST(KeyVal, PlainFileBytesAndRoundTrip)
+{
+    TestContext t;
+    const QString path = t.tempDir + QStringLiteral("/a.ads");
+    clsKeyVal empty;
+    ASSERT_EQ(empty.Persist(QStringLiteral("M"), path, Tag, false, t.random), QString());
+    EXPECT_EQ(readFile(path), QByteArray("[ZORVPSF,v1.0]\r\n\r\n"));
+    clsKeyVal back;
+    back.SetVal(QStringLiteral("OLD"), QStringLiteral("x"));
+    EXPECT_TRUE(back.Depersist(QStringLiteral("M"), path, Tag, false));
+    EXPECT_TRUE(back.items().isEmpty());
+
+    clsKeyVal m;
+    m.SetVal(QStringLiteral("AOAM"), QStringLiteral("(no change)"));
+    m.SetVal(QStringLiteral("V"), QStringLiteral("a|b"));  // a value may hold the separator
+    m.SetVal(QStringLiteral("E"), QString());
+    ASSERT_EQ(m.Persist(QStringLiteral("M"), path, Tag, false, t.random), QString());
+    EXPECT_EQ(readFile(path), QByteArray("[ZORVPSF,v1.0]\r\n{{AOAM|(no change)}}{{V|a|b}}{{E|}}\r\n"));
+    clsKeyVal r;
+    ASSERT_TRUE(r.Depersist(QStringLiteral("M"), path, Tag, false));
+    EXPECT_EQ(r.items(), m.items());
+}
+
+TEST(KeyVal, ScrambledFileIsOwnerOnlyAndReadsBack)
+{
+    TestContext t;
+    const QString path = t.tempDir + QStringLiteral("/s.psf");
+    clsKeyVal m;
+    m.SetVal(QStringLiteral("STDP"), QStringLiteral("p\xe9ss{w}rd"));
+    m.SetVal(QStringLiteral("SCEC"), QStringLiteral("27"));
+    ASSERT_EQ(m.Persist(QStringLiteral("M"), path, Tag, true, t.random), QString());
+    const QByteArray bytes = readFile(path);
+    const QByteArray plain = m.KeyValText(Tag);
+    ASSERT_EQ(bytes.size(), plain.size() * 2 + 2);
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_FALSE(bytes.contains("ZORVPSF"));
+    EXPECT_EQ(DecryptString(bytes.chopped(2)), plain);
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+
+    clsKeyVal r;
+    ASSERT_TRUE(r.Depersist(QStringLiteral("M"), path, Tag, true));
+    EXPECT_EQ(r.items(), m.items());
+
+    // Read with the wrong scrambling flag, the tag is not found: the wrong-file message.
+    t.dialogs.answerMessage(MsgResult::Ok);
+    clsKeyVal wrong;
+    wrong.SetVal(QStringLiteral("KEEP"), QStringLiteral("1"));
+    EXPECT_FALSE(wrong.Depersist(QStringLiteral("ZORV Security Options"), path, Tag, false, QStringLiteral("|"), &t.dialogs));
+    ASSERT_EQ(t.dialogs.messages().size(), 1);
+    EXPECT_EQ(t.dialogs.messages().at(0).text, WrongFileMessage);
+    EXPECT_EQ(t.dialogs.messages().at(0).title, QStringLiteral("ZORV Security Options"));
+    EXPECT_EQ(t.dialogs.messages().at(0).icon, MsgIcon::Information);
+    EXPECT_EQ(wrong.GetValStr(QStringLiteral("KEEP")), QStringLiteral("1"));  // unchanged
+}
+
+TEST(KeyVal, ParseCases)
+{
+    struct Case {
+        QByteArray text;
+        ReadStatus status;
+        QList<clsKeyVal::Item> items;
+    };
+    const Case cases[] = {
+        {"[ZORVPSF,v1.0]\r\n{{A|1}}{{B|2}}{{a|3}}\r\n", ReadStatus::Ok, {{"B", "2"}, {"a", "3"}}},
+        {"[ZORVPSF,v1.0]\r\n{{A|x|y}}\r\n", ReadStatus::Ok, {{"A", "x|y"}}},
+        {"junk {{A|1}} [ZORVPSF,v1.0] tail", ReadStatus::Ok, {{"A", "1"}}},  // the tag anywhere
+        {"[ZORVPSF,v1.0]\r\n{{A1}}{{B|2}}\r\n", ReadStatus::Corrupt, {}},      // no separator before }}
+        {"[ZORVPSF,v1.0]\r\n{{A|1\r\n", ReadStatus::Corrupt, {}},               // truncated
+        {"[ZORVADS,v1.0]\r\n{{A|1}}\r\n", ReadStatus::WrongFile, {}},
+        {"[zorvpsf,v1.0]\r\n{{A|1}}\r\n", ReadStatus::WrongFile, {}},           // tags compare exactly
+        {"", ReadStatus::WrongFile, {}},
+    };
+    for (const Case &c : cases) {
+        clsKeyVal m;
+        m.SetVal(QStringLiteral("PREV"), QStringLiteral("kept"));
+        EXPECT_EQ(m.DepersistBytes(c.text, Tag, false), c.status) << c.text.constData();
+        if (c.status == ReadStatus::Ok)
+            EXPECT_EQ(m.items(), c.items) << c.text.constData();
+        else
+            EXPECT_EQ(m.GetValStr(QStringLiteral("PREV")), QStringLiteral("kept")) << c.text.constData();
+    }
+    clsKeyVal pp;
+    ASSERT_EQ(pp.DepersistBytes("[ZORVPPX,v1.0]\r\n{{Status|||On}}{{1|||a|b|||c}}\r\n", QStringLiteral("[ZORVPPX,v1.0]"),
+                                false, QStringLiteral("|||")), ReadStatus::Ok);
+    EXPECT_EQ(pp.GetValStr(QStringLiteral("1")), QStringLiteral("a|b|||c"));
+}
+
+TEST(KeyVal, PersistRefusesWhatWouldNotReadBack)
+{
+    TestContext t;
+    const QString path = t.tempDir + QStringLiteral("/keep.psf");
+    writeFile(path, "previous file");
+    const QPair<QString, QString> bad[] = {
+        {"A|B", "v"}, {"K", "a}}b"}, {"K", "a{{b"}, {"K", "ends}"}, {"K{{", "v"}, {"K", QStringLiteral("\u4e2d")},
+    };
+    for (const auto &b : bad) {
+        clsKeyVal m;
+        m.SetVal(b.first, b.second);
+        EXPECT_FALSE(m.Persist(QStringLiteral("M"), path, Tag, false, t.random).isEmpty()) << b.second.toStdString();
+        EXPECT_EQ(readFile(path), QByteArray("previous file"));
+    }
+    // A folder that cannot be written: the error is reported and nothing is left behind.
+    clsKeyVal ok;
+    ok.SetVal(QStringLiteral("K"), QStringLiteral("v"));
+    EXPECT_FALSE(ok.Persist(QStringLiteral("M"), t.tempDir + QStringLiteral("/missing/dir/x.psf"), Tag, false, t.random).isEmpty());
+}
+
+TEST(KeyVal, DepersistOfUnreadableFilesFailsQuietly)
+{
+    TestContext t;
+    clsKeyVal m;
+    EXPECT_FALSE(m.Depersist(QStringLiteral("M"), t.tempDir + QStringLiteral("/none.psf"), Tag, true, QStringLiteral("|"), &t.dialogs));
+    EXPECT_EQ(m.lastStatus(), ReadStatus::Unreadable);
+    EXPECT_FALSE(m.Depersist(QStringLiteral("M"), t.tempDir, Tag, true, QStringLiteral("|"), &t.dialogs));  // a folder
+    EXPECT_TRUE(t.dialogs.log.isEmpty());
+}
+
+TEST(PairStr, StringizeAndSplit)
+{
+    clsPairStr p;
+    EXPECT_EQ(p.Stringize(QStringLiteral("|||")), QStringLiteral("|||"));
+    ASSERT_TRUE(p.DeStringize(QStringLiteral("a|||b|||c"), QStringLiteral("|||")));
+    EXPECT_EQ(p.GetStr1(), QStringLiteral("a"));
+    EXPECT_EQ(p.GetStr2(), QStringLiteral("b|||c"));
+    EXPECT_FALSE(p.DeStringize(QStringLiteral("none"), QStringLiteral("|||")));
+    EXPECT_EQ(p.GetStr1(), QStringLiteral("a"));  // unchanged
+}
+
+TEST(TaggedValue, ReadsTheFirstRecordOfAKey)
+{
+    const QString text = QStringLiteral("[ZORVPSF,v1.0]\r\n{{NSIP|10.0.0.1}}{{NSPW|}}{{NSIP|2}}{{BAD|x");
+    EXPECT_EQ(ReadTaggedValue(text, QStringLiteral("NSIP")), QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(ReadTaggedValue(text, QStringLiteral("NSPW")), QString());
+    EXPECT_EQ(ReadTaggedValue(text, QStringLiteral("ZORVPSF")), std::nullopt);
+    EXPECT_EQ(ReadTaggedValue(text, QStringLiteral("BAD")), std::nullopt);
+    EXPECT_EQ(ReadTaggedValue(text, QStringLiteral("nsip")), std::nullopt);
+}
+
+TEST(Crypt, FormulasAndRoundTrip)
+{
+    SequenceRandom one({1});
+    EXPECT_EQ(EncryptString("A", one), QByteArray("\x01\x42"));
+    SequenceRandom ten({10});
+    EXPECT_EQ(EncryptString("\xfa", ten), QByteArray("\x0a\x05"));
+    EXPECT_EQ(DecryptString("\x0a\x05"), QByteArray("\xfa"));
+    EXPECT_EQ(one.reseeds, 1);
+
+    QByteArray all;
+    for (int c = 1; c < 256; ++c)
+        all.append(char(c));
+    for (const QList<int> &offsets : {QList<int>{1}, QList<int>{255}, QList<int>{3, 200, 77, 128}}) {
+        SequenceRandom r(offsets);
+        const QByteArray enc = EncryptString(all, r);
+        EXPECT_EQ(enc.size(), all.size() * 2);
+        EXPECT_FALSE(enc.contains('\0'));
+        EXPECT_EQ(DecryptString(enc), all);
+    }
+    SequenceRandom r({5});
+    EXPECT_EQ(DecryptString(EncryptString(QByteArray(1, '\0'), r)), QByteArray("\xff"));  // code 0 comes back as 255
+    EXPECT_EQ(EncryptString("", r), QByteArray());
+
+    StdRandom real;
+    EXPECT_NE(EncryptString("same text", real), EncryptString("same text", real));
+}
+
+TEST(Crypt, DecryptTakesAnyBytes)
+{
+    EXPECT_EQ(DecryptString(""), QByteArray());
+    EXPECT_EQ(DecryptString("\x05"), QByteArray());                    // odd last byte ignored
+    EXPECT_EQ(DecryptString("\r\n"), QByteArray("\xfc"));                // the file's closing CR LF
+    EXPECT_EQ(DecryptString(QByteArray("\xff\x00", 2)), QByteArray("\xff"));
+    EXPECT_EQ(DecryptString(QByteArray(100001, 'x')).size(), 50000);
+}
+
+TEST(LineSettings, WriteReadAndRefuse)
+{
+    TestContext t;
+    const QString path = t.tempDir + QStringLiteral("/t.tml");
+    const QString tag = QStringLiteral("[ZORVTML,v1.0]");
+    LineSettingsText w;
+    w.addValue(QStringLiteral("150"));
+    w.addList({QStringLiteral("Tray 1"), QStringLiteral(""), QStringLiteral("(no change)")});
+    w.addValue(QString());
+    ASSERT_EQ(w.save(path, tag), QString());
+    EXPECT_EQ(readFile(path), QByteArray("[ZORVTML,v1.0]\r\n150\r\n\"Tray 1\",\"\",\"(no change)\"\r\n\r\n"));
+
+    LineSettingsText r;
+    ASSERT_EQ(r.read(path, tag), ReadStatus::Ok);
+    EXPECT_EQ(r.value(0), QStringLiteral("150"));
+    EXPECT_EQ(r.list(1), (QStringList{"Tray 1", "", "(no change)"}));
+    EXPECT_EQ(r.value(2), QString());
+    EXPECT_EQ(r.value(7), QString());  // past the end
+    EXPECT_TRUE(r.list(9).isEmpty());
+
+    for (const auto &bad : {QStringList{"a\"b"}, QStringList{"a,b"}}) {
+        LineSettingsText b;
+        b.addList(bad);
+        EXPECT_FALSE(b.save(path, tag).isEmpty());
+    }
+    LineSettingsText nl;
+    nl.addValue(QStringLiteral("two\r\nlines"));
+    EXPECT_FALSE(nl.save(path, tag).isEmpty());
+    EXPECT_EQ(r.read(path, tag), ReadStatus::Ok);  // the file is still the good one
+
+    // The tag must be in line 1.
+    LineSettingsText p;
+    EXPECT_EQ(p.parse("\r\n[ZORVTML,v1.0]\r\n", tag), ReadStatus::WrongFile);
+    EXPECT_EQ(p.parse("", tag), ReadStatus::WrongFile);
+    EXPECT_EQ(p.parse("xx[ZORVTML,v1.0]yy\n1\n2", tag), ReadStatus::Ok);
+    EXPECT_EQ(p.value(1), QStringLiteral("2"));
+    EXPECT_EQ(p.read(t.tempDir, tag), ReadStatus::Unreadable);
+}
+
+} // namespace
