@@ -1,0 +1,182 @@
+// A stand-in raw printer for tests: listens on 127.0.0.1:PORT and writes the bytes of every
+// connection to DIR/job-<seq>.bin. Data goes to a .part file first and is renamed when the peer
+// closes, so readers only ever see whole jobs.
+//
+// usage: capture_printer PORT DIR [PIDFILE [PORTFILE]]
+//   PORT 0 picks a free port; PORTFILE receives the port actually bound.
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+volatile sig_atomic_t g_stop = 0;
+
+void onSignal(int) { g_stop = 1; }
+
+struct Connection {
+    int fd = -1;
+    int out = -1;
+    std::string part;
+    std::string final;
+};
+
+bool writeAll(int fd, const char *p, size_t n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+bool writeTextFile(const std::string &path, const std::string &text)
+{
+    const std::string tmp = path + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const bool ok = writeAll(fd, text.data(), text.size());
+    ::close(fd);
+    return ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+void finish(Connection &c)
+{
+    ::close(c.fd);
+    if (c.out >= 0) {
+        ::fsync(c.out);
+        ::close(c.out);
+        if (::rename(c.part.c_str(), c.final.c_str()) != 0)
+            std::fprintf(stderr, "capture_printer: rename %s: %s\n", c.part.c_str(), std::strerror(errno));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: %s PORT DIR [PIDFILE [PORTFILE]]\n", argv[0]);
+        return 2;
+    }
+    const int port = std::atoi(argv[1]);
+    const std::string dir = argv[2];
+    if (port < 0 || port > 65535) {
+        std::fprintf(stderr, "capture_printer: bad port %s\n", argv[1]);
+        return 2;
+    }
+
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const int ls = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (ls < 0) {
+        std::perror("capture_printer: socket");
+        return 1;
+    }
+    const int one = 1;
+    ::setsockopt(ls, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr {};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(uint16_t(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(ls, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(ls, 16) != 0) {
+        std::fprintf(stderr, "capture_printer: cannot listen on 127.0.0.1:%d: %s\n", port, std::strerror(errno));
+        return 1;
+    }
+    socklen_t len = sizeof addr;
+    ::getsockname(ls, reinterpret_cast<sockaddr *>(&addr), &len);
+    const int bound = ntohs(addr.sin_port);
+
+    // Continue numbering after any jobs already in the folder.
+    long seq = 0;
+    for (;;) {
+        const std::string probe = dir + "/job-" + std::to_string(seq + 1) + ".bin";
+        if (::access(probe.c_str(), F_OK) != 0)
+            break;
+        ++seq;
+    }
+
+    if (argc >= 4 && !writeTextFile(argv[3], std::to_string(::getpid()) + "\n")) {
+        std::fprintf(stderr, "capture_printer: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    if (argc >= 5 && !writeTextFile(argv[4], std::to_string(bound) + "\n")) {
+        std::fprintf(stderr, "capture_printer: cannot write %s\n", argv[4]);
+        return 1;
+    }
+
+    std::map<int, Connection> conns;
+    std::vector<char> buf(64 * 1024);
+    while (!g_stop) {
+        std::vector<pollfd> fds;
+        fds.push_back({ls, POLLIN, 0});
+        for (const auto &[fd, c] : conns)
+            fds.push_back({fd, POLLIN, 0});
+        const int n = ::poll(fds.data(), fds.size(), 500);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            std::perror("capture_printer: poll");
+            break;
+        }
+        for (const pollfd &p : fds) {
+            if (!p.revents)
+                continue;
+            if (p.fd == ls) {
+                const int fd = ::accept4(ls, nullptr, nullptr, SOCK_CLOEXEC);
+                if (fd < 0)
+                    continue;
+                Connection c;
+                c.fd = fd;
+                ++seq;
+                c.final = dir + "/job-" + std::to_string(seq) + ".bin";
+                c.part = c.final + ".part";
+                c.out = ::open(c.part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                if (c.out < 0)
+                    std::fprintf(stderr, "capture_printer: %s: %s\n", c.part.c_str(), std::strerror(errno));
+                conns[fd] = c;
+                continue;
+            }
+            Connection &c = conns[p.fd];
+            const ssize_t r = ::read(p.fd, buf.data(), buf.size());
+            if (r > 0) {
+                if (c.out >= 0 && !writeAll(c.out, buf.data(), size_t(r)))
+                    std::fprintf(stderr, "capture_printer: write %s: %s\n", c.part.c_str(), std::strerror(errno));
+                continue;
+            }
+            if (r < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            // End of the job (peer closed its side, or the connection broke).
+            finish(c);
+            conns.erase(p.fd);
+        }
+    }
+    for (auto &[fd, c] : conns)
+        finish(c);
+    ::close(ls);
+    if (argc >= 4)
+        ::unlink(argv[3]);
+    return 0;
+}
