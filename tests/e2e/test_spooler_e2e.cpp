@@ -1,0 +1,170 @@
+// Raw jobs and the printer list through a real (private) cupsd, started by scripts/spooler.
+#include "doubles.h"
+#include "e2e.h"
+#include "modConstants.h"
+#include "platform.h"
+
+#include <QElapsedTimer>
+#include <cups/cups.h>
+
+namespace {
+
+// Points libcups at another server for the current thread, and back again afterwards.
+class ServerOverride {
+public:
+    explicit ServerOverride(const QByteArray &server) { cupsSetServer(server.constData()); }
+    ~ServerOverride() { cupsSetServer(nullptr); }
+};
+
+class SpoolerE2e : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZORV_REQUIRE_SPOOLER(s);
+        spooler = s;
+        // Earlier tests may have left a server set on this thread; read CUPS_SERVER afresh.
+        cupsSetServer(nullptr);
+        clearCaptures(spooler.captureDir);
+        clearCaptures(spooler.captureDir2);
+    }
+    E2eSpooler spooler;
+};
+
+} // namespace
+
+TEST_F(SpoolerE2e, SettingsJobArrivesByteForByte)
+{
+    TestContext t;
+    AppState &s = t.state();
+    s.UseLogin = true;
+    s.AdminPassword = QStringLiteral("S3CRET PW");
+    static const char raw[] = "\x1b&u300D\x1b%1A\x00\xff\x80\x1a\r\n";
+    const QByteArray body(raw, sizeof raw - 1);
+    const QByteArray job = SettingsJob(s, body);
+
+    const QByteArray expected = QByteArray("\x1b%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1b" "E"
+                                           "\x1b%u5WADMIN\x1b%p9WS3CRET PW\x1b%u1S"
+                                           "\x1b%v1D")
+                                + body
+                                + QByteArray("\x1b%v0D\x1b%u0S\x1b" "E\x1b%-12345X");
+    ASSERT_EQ(job, expected);
+
+    CupsSpooler cups;
+    const SpoolResult r = cups.sendRaw(spooler.queue, job, QStringLiteral("Settings"));
+    ASSERT_TRUE(r.ok()) << r.reason.toStdString();
+    EXPECT_GT(r.jobId, 0);
+
+    const QList<QByteArray> got = waitForCaptures(spooler.captureDir, 1, 15000);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0], expected);
+    EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 1, 300));
+}
+
+TEST_F(SpoolerE2e, LargeBinaryJobsKeepEveryByteAndTheirOrder)
+{
+    // Larger than one write chunk, every byte value, and two queues at once.
+    QByteArray big;
+    for (int i = 0; i < 200 * 1024 + 17; ++i)
+        big.append(char((i * 7 + i / 256) & 0xff));
+    const QByteArray second = "\x1b%-12345X" + QByteArray(1000, '\0') + "\x1b" "E";
+
+    CupsSpooler cups;
+    const SpoolResult r1 = cups.sendRaw(spooler.queue, big, QStringLiteral("Big"));
+    ASSERT_TRUE(r1.ok()) << r1.reason.toStdString();
+    const SpoolResult r2 = cups.sendRaw(spooler.queue2, second, QStringLiteral("Other"));
+    ASSERT_TRUE(r2.ok()) << r2.reason.toStdString();
+    const SpoolResult r3 = cups.sendRaw(spooler.queue, "third", QStringLiteral("Third"));
+    ASSERT_TRUE(r3.ok()) << r3.reason.toStdString();
+
+    const QList<QByteArray> one = waitForCaptures(spooler.captureDir, 2, 15000);
+    ASSERT_EQ(one.size(), 2);
+    EXPECT_TRUE(one[0] == big) << "first job differs: " << one[0].size() << " bytes";
+    EXPECT_EQ(one[1], QByteArray("third"));
+    const QList<QByteArray> two = waitForCaptures(spooler.captureDir2, 1, 15000);
+    ASSERT_EQ(two.size(), 1);
+    EXPECT_EQ(two[0], second);
+}
+
+TEST_F(SpoolerE2e, UnknownQueueIsPrinterNotFound)
+{
+    CupsSpooler cups;
+    for (const QString &name : {QStringLiteral("ZORV_No_Such_Queue"), QStringLiteral("ZORV_No_Such_Queue/instance")}) {
+        const SpoolResult r = cups.sendRaw(name, "data", QStringLiteral("Lost"));
+        EXPECT_EQ(r.status, SpoolResult::PrinterNotFound) << name.toStdString() << ": " << r.reason.toStdString();
+    }
+    EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 0, 300));
+}
+
+TEST_F(SpoolerE2e, QueueWithoutDeviceStillTakesTheJobAtOnce)
+{
+    // CUPS accepts the job; the device failure shows up later in the queue, not as a hang here.
+    CupsSpooler cups;
+    QElapsedTimer t;
+    t.start();
+    const SpoolResult r = cups.sendRaw(spooler.deadQueue, "nobody listens", QStringLiteral("Dead"));
+    EXPECT_TRUE(r.ok()) << r.reason.toStdString();
+    EXPECT_LT(t.elapsed(), 5000);
+}
+
+TEST_F(SpoolerE2e, StoppedSpoolerIsUnreachableQuickly)
+{
+    CupsSpooler cups(2000);
+    const ServerOverride bogus("/nonexistent-zorv/cups.sock");
+    QElapsedTimer t;
+    t.start();
+    const SpoolResult r = cups.sendRaw(spooler.queue, "data", QStringLiteral("Nowhere"));
+    EXPECT_EQ(r.status, SpoolResult::SpoolerUnreachable) << r.reason.toStdString();
+    EXPECT_FALSE(r.reason.isEmpty());
+    EXPECT_LT(t.elapsed(), 5000);
+}
+
+TEST_F(SpoolerE2e, StoppedSpoolerOnLoopbackPortIsUnreachable)
+{
+    // A TCP server address where nothing answers: refused at once, never a hang.
+    CupsSpooler cups(2000);
+    const ServerOverride bogus("127.0.0.1:9");
+    QElapsedTimer t;
+    t.start();
+    const SpoolResult r = cups.sendRaw(spooler.queue, "data", QStringLiteral("Nowhere"));
+    EXPECT_EQ(r.status, SpoolResult::SpoolerUnreachable) << r.reason.toStdString();
+    EXPECT_LT(t.elapsed(), 5000);
+}
+
+TEST_F(SpoolerE2e, PrinterListShowsTheQueuesWithDeviceAndDefault)
+{
+    CupsPrinterList list;
+    const PrinterListResult r = list.list();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+
+    auto find = [&](const QString &name) -> const PrinterInfo * {
+        for (const PrinterInfo &p : r.printers)
+            if (p.name == name)
+                return &p;
+        return nullptr;
+    };
+    const PrinterInfo *one = find(spooler.queue);
+    const PrinterInfo *two = find(spooler.queue2);
+    const PrinterInfo *dead = find(spooler.deadQueue);
+    ASSERT_TRUE(one && two && dead);
+    EXPECT_TRUE(one->port.startsWith(QStringLiteral("socket://127.0.0.1:"))) << one->port.toStdString();
+    // Shown percent-decoded: the options keep their "&".
+    EXPECT_TRUE(one->port.contains(QStringLiteral("waiteof=false&contimeout="))) << one->port.toStdString();
+    EXPECT_TRUE(one->isDefault);
+    EXPECT_FALSE(two->isDefault);
+    EXPECT_FALSE(dead->isDefault);
+    EXPECT_NE(one->port, two->port);
+    EXPECT_FALSE(one->driver.isEmpty());
+}
+
+TEST_F(SpoolerE2e, PrinterListOfStoppedSpoolerIsAnError)
+{
+    CupsPrinterList list;
+    const ServerOverride bogus("/nonexistent-zorv/cups.sock");
+    QElapsedTimer t;
+    t.start();
+    const PrinterListResult r = list.list();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.printers.isEmpty());
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_LT(t.elapsed(), 8000);
+}
