@@ -1,0 +1,553 @@
+#include "SettingsWindow.h"
+
+#include "ansi.h"
+#include "clsKeyVal.h"
+#include "modConstants.h"
+#include "modOutput.h"
+#include "modUtilCrypt.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#if __has_include("modUtilHelp.h")
+#include "modUtilHelp.h"
+#define ZORV_HAVE_SHOWHELP 1
+#endif
+
+QRect TwipsRect(int left, int top, int width, int height)
+{
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+QString QtFileFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        if (i + 1 >= parts.size() && parts.at(i).trimmed().isEmpty())
+            break;
+        QString desc = parts.at(i).trimmed();
+        const QString patternText = i + 1 < parts.size() ? parts.at(i + 1) : QStringLiteral("*");
+        QStringList patterns;
+        for (QString p : patternText.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            p = p.trimmed();
+            if (p == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+            if (!p.isEmpty())
+                patterns << p;
+        }
+        if (patterns.isEmpty())
+            patterns << QStringLiteral("*");
+        // The description's own "(...)" is replaced by the patterns Qt filters with.
+        if (desc.endsWith(QLatin1Char(')'))) {
+            const qsizetype open = desc.lastIndexOf(QLatin1Char('('));
+            if (open >= 0)
+                desc = desc.left(open).trimmed();
+        }
+        out << desc + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+SettingsWindow::SettingsWindow(AppContext &context, SettingsWindowParams params, QWidget *parent)
+    : QDialog(parent), ctx(context), m_params(std::move(params))
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    BaseCaption = m_params.baseCaption;
+    Tag = m_params.tag;
+    SettingsFileTag = m_params.fileTag;
+    setWindowTitle(BaseCaption);
+
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    mnuFile = menuBar->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    auto item = [this](const char *name, const QString &caption, const QKeySequence &keys) {
+        QAction *a = mnuFile->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        if (!keys.isEmpty())
+            a->setShortcut(keys);
+        return a;
+    };
+    auto bar = [this](const char *name) {
+        QAction *a = mnuFile->addSeparator();
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    mnuFileNew = item("mnuFileNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuFileOpen = item("mnuFileOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFileBarA = bar("mnuFileBarA");
+    mnuFileSave = item("mnuFileSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuFileSaveAs = item("mnuFileSaveAs", QStringLiteral("Save &As..."), QKeySequence());
+    mnuFileBarB = bar("mnuFileBarB");
+    if (m_params.hasPrint) {
+        mnuFilePrint = item("mnuFilePrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
+        mnuFileBarC = bar("mnuFileBarC");
+        connect(mnuFilePrint, &QAction::triggered, this, [this] { mnuFilePrint_Click(); });
+    }
+    mnuFileExit = item("mnuFileExit", QStringLiteral("E&xit"), QKeySequence());
+    mnuHelp = menuBar->addAction(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+
+    connect(mnuFileNew, &QAction::triggered, this, [this] { mnuFileNew_Click(); });
+    connect(mnuFileOpen, &QAction::triggered, this, [this] { mnuFileOpen_Click(); });
+    connect(mnuFileSave, &QAction::triggered, this, [this] { mnuFileSave_Click(); });
+    connect(mnuFileSaveAs, &QAction::triggered, this, [this] { mnuFileSaveAs_Click(); });
+    connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExit_Click(); });
+    connect(mnuHelp, &QAction::triggered, this, [this] { mnuHelp_Click(); });
+
+    m_form = new QWidget(this);
+    m_form->setObjectName(QStringLiteral("formArea"));
+    m_form->setFixedSize(TwipsToPixels(m_params.widthTwips), TwipsToPixels(m_params.heightTwips));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(m_form);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    if (m_params.hasUpdatePrinter) {
+        cmdDownload = new QPushButton(QStringLiteral("Update Printer"), m_form);
+        cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
+        cmdDownload->setGeometry(TwipsRect(2400, 3360, 1215, 375));
+        cmdDownload->setToolTip(QStringLiteral("Sends the information on this screen to the selected printer"));
+        cmdDownload->setAutoDefault(false);
+        cmdDownload->setDefault(false);
+        connect(cmdDownload, &QPushButton::clicked, this, [this] { cmdDownload_Click(); });
+    }
+}
+
+SettingsWindow::~SettingsWindow() = default;
+
+void SettingsWindow::Form_Load()
+{
+    LoadControls();
+    if (cmdDownload)
+        cmdDownload->setEnabled(true);
+    FileSaved = true;
+    CurrentFile.clear();
+    SettingsFileTag = m_params.fileTag;
+    Tag = m_params.tag;
+    if (!m_params.helpTopic.isEmpty())
+        ctx.state.HelpTopic = m_params.helpTopic;
+    const qint16 code = ctx.state.ProductCode;
+    mnuHelp->setEnabled(!(m_params.helpGated && (code == 0 || code == 4)));
+    mnuFileNew_Click();
+}
+
+QString SettingsWindow::SaveQuestionText(SaveQuestionFor when) const
+{
+    switch (when) {
+    case SaveQuestionFor::Open:
+        return m_params.questionOpen.isEmpty() ? m_params.questionNew : m_params.questionOpen;
+    case SaveQuestionFor::Unload:
+        return m_params.questionUnload.isEmpty() ? m_params.questionNew : m_params.questionUnload;
+    case SaveQuestionFor::New:
+        break;
+    }
+    return m_params.questionNew;
+}
+
+MsgResult SettingsWindow::tell(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                               MsgResult defaultButton)
+{
+    return ctx.platform.dialogs->message(this, {text, title, icon, buttons, defaultButton});
+}
+
+bool SettingsWindow::askToSave(SaveQuestionFor when)
+{
+    if (FileSaved)
+        return true;
+    switch (tell(SaveQuestionText(when), QStringLiteral("Notification"), MsgIcon::Information,
+                 MsgButtons::YesNoCancel, MsgResult::Yes)) {
+    case MsgResult::Yes:
+        // A cancelled Save As goes on; a write that failed stops the command, the settings
+        // being still unsaved.
+        return SaveSettingsAs() != SaveOutcome::Failed;
+    case MsgResult::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SettingsWindow::Form_Unload()
+{
+    if (FileSaved)
+        return true;
+    if (tell(SaveQuestionText(SaveQuestionFor::Unload), QStringLiteral("Notification"), MsgIcon::Information,
+             MsgButtons::YesNo, MsgResult::Yes) == MsgResult::Yes)
+        return SaveSettingsAs() != SaveOutcome::Failed;
+    return true;
+}
+
+void SettingsWindow::done(int r)
+{
+    if (!m_unloaded) {
+        if (!Form_Unload())
+            return;
+        m_unloaded = true;
+    }
+    QDialog::done(r);
+}
+
+void SettingsWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_unloaded) {
+        if (!Form_Unload()) {
+            event->ignore();
+            return;
+        }
+        m_unloaded = true;
+    }
+    QDialog::closeEvent(event);
+}
+
+QString SettingsWindow::captionFor(const QString &file) const
+{
+    if (file.isEmpty())
+        return BaseCaption;
+    return BaseCaption + QStringLiteral(" - ") + QFileInfo(file).fileName();
+}
+
+void SettingsWindow::updateCaption() { setWindowTitle(captionFor(CurrentFile)); }
+
+QString SettingsWindow::LastFolder() const
+{
+    const QString folder = ctx.platform.settings->get(ctx.state.FoldersSection, Tag, ctx.state.UserDataDir);
+    return folder.isEmpty() ? ctx.state.UserDataDir : folder;
+}
+
+void SettingsWindow::setFolder(const QString &chosenPath)
+{
+    const qsizetype slash = chosenPath.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash >= 0 ? chosenPath.left(slash + 1) : QString();
+    ctx.platform.settings->save(ctx.state.FoldersSection, Tag, folder);
+}
+
+void SettingsWindow::mnuFileNew_Click()
+{
+    if (!askToSave(SaveQuestionFor::New))
+        return;
+    BaseCaption = m_params.baseCaption;
+    CurrentFile.clear();
+    updateCaption();
+    ResetOptions();
+    DownloadValidate();
+    if (m_params.newMarksSaved)
+        FileSaved = true;
+}
+
+void SettingsWindow::mnuFileOpen_Click()
+{
+    if (!askToSave(SaveQuestionFor::Open))
+        return;
+    FileDialogSpec spec;
+    spec.title = QStringLiteral("Open File");
+    spec.directory = LastFolder();
+    spec.filter = QtFileFilter(m_params.filter);
+    const QString path = ctx.platform.dialogs->openFile(this, spec);
+    if (path.isEmpty())
+        return;
+    OpenSettingsFile(path);
+}
+
+bool SettingsWindow::OpenSettingsFile(const QString &path)
+{
+    setFolder(path);
+    const QString before = CurrentFile;
+    CurrentFile = path;
+    updateCaption();
+
+    QString error;
+    const ReadStatus status = ReadFile(path, &error);
+    if (status != ReadStatus::Ok) {
+        // A refused file does not stay the window's file.
+        CurrentFile = before;
+        updateCaption();
+        if (status == ReadStatus::Unreadable)
+            tell(QStringLiteral("The file \"%1\" could not be read: %2.").arg(QDir::toNativeSeparators(path), error),
+                 m_params.fileTitle, MsgIcon::Exclamation);
+        else
+            tell(WrongFileMessage, m_params.fileTitle, MsgIcon::Information);
+        return false;
+    }
+    if (m_params.openMarksSaved) {
+        FileSaved = true;
+        AfterOpen();
+    }
+    return true;
+}
+
+void SettingsWindow::AfterOpen()
+{
+    if (cmdDownload && cmdDownload->isEnabled())
+        cmdDownload->setFocus();
+}
+
+ReadStatus SettingsWindow::ReadFile(const QString &path, QString *error)
+{
+    switch (m_params.layout) {
+    case SettingsLayout::KeyVal: {
+        QByteArray bytes;
+        if (const QString e = ReadWholeFile(path, &bytes); !e.isEmpty()) {
+            *error = e;
+            return ReadStatus::Unreadable;
+        }
+        clsKeyVal kv;
+        const ReadStatus st = kv.DepersistBytes(bytes, SettingsFileTag, m_params.scrambled, m_params.separator);
+        if (st != ReadStatus::Ok) {
+            *error = kv.lastError();
+            return st;
+        }
+        if (kv.items().isEmpty()) {
+            // The tag followed by something that holds no record at all is not our file.
+            QByteArray plain = m_params.scrambled ? DecryptString(bytes) : bytes;
+            QString text = fromAnsi(plain);
+            text = text.mid(text.indexOf(SettingsFileTag) + SettingsFileTag.size());
+            text.remove(QChar(0));
+            bool junk = false;
+            for (const QChar c : std::as_const(text))
+                if (!c.isSpace() && c.unicode() >= 0x20) {
+                    junk = true;
+                    break;
+                }
+            if (junk)
+                return ReadStatus::Corrupt;
+        }
+        ReadKeyVal(kv);
+        return ReadStatus::Ok;
+    }
+    case SettingsLayout::Lines: {
+        LineSettingsText lines;
+        const ReadStatus st = lines.read(path, SettingsFileTag, error);
+        if (st != ReadStatus::Ok)
+            return st;
+        return ReadLines(lines) ? ReadStatus::Ok : ReadStatus::Corrupt;
+    }
+    case SettingsLayout::Custom:
+        break;
+    }
+    *error = QStringLiteral("this window cannot read settings files");
+    return ReadStatus::Unreadable;
+}
+
+QString SettingsWindow::WriteFile(const QString &path)
+{
+    switch (m_params.layout) {
+    case SettingsLayout::KeyVal: {
+        clsKeyVal kv;
+        WriteKeyVal(kv);
+        return kv.Persist(m_params.fileTitle, path, SettingsFileTag, m_params.scrambled, *ctx.platform.random,
+                          m_params.separator);
+    }
+    case SettingsLayout::Lines: {
+        LineSettingsText lines;
+        WriteLines(lines);
+        if (const QString e = lines.validate(); !e.isEmpty())
+            return e;
+        return WriteFileSafely(path, lines.toBytes(SettingsFileTag), m_params.ownerOnly);
+    }
+    case SettingsLayout::Custom:
+        break;
+    }
+    return QStringLiteral("This window cannot write settings files.");
+}
+
+SettingsWindow::SaveOutcome SettingsWindow::SaveSettings()
+{
+    if (CurrentFile.isEmpty())
+        return SaveSettingsAs();
+    const QString e = WriteFile(CurrentFile);
+    if (!e.isEmpty()) {
+        QString reason = e;
+        if (!reason.endsWith(QLatin1Char('.')))
+            reason += QLatin1Char('.');
+        tell(QStringLiteral("The settings could not be saved to \"%1\".\n%2")
+                 .arg(QDir::toNativeSeparators(CurrentFile), reason),
+             m_params.fileTitle.isEmpty() ? BaseCaption : m_params.fileTitle, MsgIcon::Exclamation);
+        return SaveOutcome::Failed;
+    }
+    FileSaved = true;
+    return SaveOutcome::Saved;
+}
+
+SettingsWindow::SaveOutcome SettingsWindow::SaveSettingsAs()
+{
+    FileDialogSpec spec;
+    spec.title = QStringLiteral("Save File");
+    spec.directory = LastFolder();
+    spec.fileName = CurrentFile;
+    spec.filter = QtFileFilter(m_params.saveAsFilter.isEmpty() ? m_params.filter : m_params.saveAsFilter);
+    const QString path = ctx.platform.dialogs->saveFile(this, spec);
+    if (path.isEmpty())
+        return SaveOutcome::Cancelled;
+    setFolder(path);
+    CurrentFile = path;
+    updateCaption();
+    return SaveSettings();
+}
+
+void SettingsWindow::mnuFileSave_Click() { SaveSettings(); }
+
+void SettingsWindow::mnuFileSaveAs_Click() { SaveSettingsAs(); }
+
+void SettingsWindow::mnuFilePrint_Click()
+{
+    const std::optional<QString> printer = ctx.platform.dialogs->choosePrinter(this, QStringLiteral("Page Setup"));
+    if (!printer)
+        return;
+    ReportForm form;
+    form.caption = BaseCaption;
+    if (!BuildReport(form))
+        return;
+    form.setText(QStringLiteral("lblFileName"), CurrentFile);
+    form.setText(QStringLiteral("lblDateTime"), ReportDateTimeText(ctx.platform.clock->now()));
+    if (const QString info = ReportInfoText(); !info.isEmpty())
+        form.setText(QStringLiteral("lblInfo"), info);
+    QString error;
+    if (!PrintReportForm(ctx, *printer, form, &error))
+        tell(QStringLiteral("The report could not be printed on \"%1\": %2.").arg(*printer, error), BaseCaption,
+             MsgIcon::Exclamation);
+}
+
+void SettingsWindow::mnuFileExit_Click()
+{
+    OnExit();
+    reject();
+}
+
+namespace {
+
+#ifndef ZORV_HAVE_SHOWHELP
+QString helpPage(const QString &topic)
+{
+    static const QStringList pages = {
+        QStringLiteral("About_printer_utility_help.htm"),
+        QStringLiteral("Managing_system_security.htm"),
+        QStringLiteral("Adding_Deleting_Printer_Resources.htm"),
+        QStringLiteral("Selecting_Data_Capture_Fonts.htm"),
+        QStringLiteral("Assigning_User_Names_and_Passwords.htm"),
+        QStringLiteral("Downloading_Files_to_the_Printer.htm"),
+        QStringLiteral("Generating_ZORVmark_Background_Image.htm"),
+        QStringLiteral("Adjusting_MICR_Line_or_Page_Image_Position.htm"),
+        QStringLiteral("Managing_Audit_Reports.htm"),
+        QStringLiteral("Remapping_Printer_Paper_Trays.htm"),
+        QStringLiteral("Updating_Printer_Firmware.htm"),
+        QStringLiteral("About_printer_utility_help.htm"),
+        QStringLiteral("Implementing_Secure_Seal_Feature.htm"),
+        QStringLiteral("Setting_Regional_Options.htm"),
+        QStringLiteral("Using_Pattern_Processor.htm"),
+    };
+    for (int i = 0; i < pages.size(); ++i)
+        if (topic == QString::number(i))
+            return pages.at(i);
+    return {};
+}
+#endif
+
+} // namespace
+
+void SettingsWindow::mnuHelp_Click()
+{
+#ifdef ZORV_HAVE_SHOWHELP
+    ShowHelp(ctx);
+#else
+    const QString chm = ctx.state.HelpDir + QStringLiteral("Main.chm");
+    if (!QFileInfo::exists(chm)) {
+        tell(QStringLiteral("Main.chm\n"), QStringLiteral("Help file not found"), MsgIcon::Exclamation);
+        return;
+    }
+    ctx.platform.help->showTopic(this, chm + QStringLiteral("::/") + helpPage(ctx.state.HelpTopic));
+#endif
+}
+
+void SettingsWindow::UpdatePrinterProperties()
+{
+    ctx.state.CommandBuffer = SettingsJob(ctx.state, ReplaceEscPlaceholder(JobBody()));
+}
+
+void SettingsWindow::cmdDownload_Click()
+{
+    UpdatePrinterProperties();
+    const OutputResult result = SendOutput(ctx, ctx.state.CommandBuffer);
+    AfterSend(result);
+}
+
+void SettingsWindow::AfterSend(const OutputResult &result)
+{
+    if (result.ok() && !m_params.confirmation.isEmpty())
+        tell(m_params.confirmation);
+}
+
+QFrame *SettingsWindow::addSeparatorLine(int x1, int x2, int y)
+{
+    auto *line = new QFrame(m_form);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setLineWidth(1);
+    line->setGeometry(TwipsToPixels(x1), TwipsToPixels(y), TwipsToPixels(x2 - x1), 2);
+    return line;
+}
+
+// ---- helpers ----
+
+void FillList(QComboBox *list, const OptionPairTable &table, int visibleEntries)
+{
+    const QSignalBlocker block(list);
+    list->clear();
+    const int n = visibleEntries >= 0 ? std::min(visibleEntries, table.count()) : table.count();
+    for (int k = 0; k < n; ++k)
+        list->addItem(table.caption(k));
+}
+
+void SetListIndex(QComboBox *list, int index, const std::function<void()> &onClick)
+{
+    {
+        const QSignalBlocker block(list);
+        list->setCurrentIndex(index);
+    }
+    if (onClick)
+        onClick();
+}
+
+bool SelectListCaption(QComboBox *list, const QString &text, const std::function<void()> &onClick)
+{
+    int found = -1;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemText(i) == text) {
+            found = i;
+            break;
+        }
+    if (found < 0)
+        return false;
+    SetListIndex(list, found, onClick);
+    return true;
+}
+
+void SetBoxText(QLineEdit *box, const QString &text, const std::function<void()> &onChange)
+{
+    {
+        const QSignalBlocker block(box);
+        box->setText(text);
+    }
+    if (onChange)
+        onChange();
+}
+
+QByteArray OptionCommand(const QComboBox *list, const OptionPairTable &table)
+{
+    return table.command(list->currentIndex());
+}
