@@ -1,11 +1,13 @@
 // ZORV Printer Utility: wires the real platform services and starts the program.
 #include "appstate.h"
+#include "frmMain.h"
 #include "modMain.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -30,8 +32,11 @@ int main(int argc, char **argv)
     if (!QFileInfo(appPath).isWritable())
         writableBase = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 
-    MainHooks hooks;
-    if (!Main(ctx, QCoreApplication::arguments().mid(1), appPath, hooks, writableBase))
-        return 0;
-    return ctx.state.MainForm ? app.exec() : 0;
+    // No printer or no spooler: the load has told the user and the program ends.
+    if (!Main(ctx, QCoreApplication::arguments().mid(1), appPath, MainFormHooks(), writableBase))
+        return 1;
+    std::unique_ptr<frmMain> mainForm(ctx.state.MainForm);
+    const int rc = app.exec();
+    ctx.state.MainForm = nullptr;
+    return rc;
 }
