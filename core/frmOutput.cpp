@@ -2,42 +2,72 @@
 
 #include "ansi.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
-#include <QTextEdit>
+#include <QStyle>
+#include <array>
+
+namespace {
+
+constexpr int px(int twips) { return twips / 15; }
+
+// How each byte is shown.
+const std::array<QString, 256> &byteTexts()
+{
+    static const std::array<QString, 256> table = [] {
+        static const char *const c0[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                           "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                           "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                           "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+        std::array<QString, 256> t;
+        for (int b = 0; b < 256; ++b) {
+            if (b < 32)
+                t[b] = QLatin1Char('<') + QLatin1String(c0[b]) + QLatin1Char('>');
+            else if (b == 0x7f)
+                t[b] = QStringLiteral("<DEL>");
+            else if (b == 0x81 || b == 0x8d || b == 0x8f || b == 0x90 || b == 0x9d || b == 0xa0 || b == 0xad)
+                t[b] = QStringLiteral("<%1>").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+            else
+                t[b] = fromAnsi(QByteArray(1, char(b)));
+        }
+        t['\n'] += QLatin1Char('\n');
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
 
 frmOutput::frmOutput(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOutput"));
     setWindowTitle(QStringLiteral("ZORV VQ Printer Utility Output"));
-    setWindowFlags((windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) &
-                   ~Qt::WindowMinimizeButtonHint & ~Qt::WindowContextHelpButtonHint);
-    resize(7830 / 15, 4590 / 15);
-    txtOutput = new QTextEdit(this);
+    // Sizable, with maximize and close boxes but no minimize box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    QIcon icon = QApplication::windowIcon();
+    if (icon.isNull())
+        icon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    setWindowIcon(icon);
+    resize(px(7830), px(4590));
+    txtOutput = new QPlainTextEdit(this);
     txtOutput->setObjectName(QStringLiteral("txtOutput"));
     txtOutput->setReadOnly(true);
-    txtOutput->setLineWrapMode(QTextEdit::WidgetWidth);
+    txtOutput->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtOutput->setWordWrapMode(QTextOption::WrapAnywhere);
     txtOutput->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtOutput->setGeometry(rect());
 }
 
 QString frmOutput::Readable(const QByteArray &job)
 {
+    const auto &texts = byteTexts();
     QString out;
-    out.reserve(job.size());
-    for (const char ch : job) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == 0x1b)
-            out += QStringLiteral("<ESC>");
-        else if (c == '\r')
-            out += QStringLiteral("<CR>");
-        else if (c == '\n')
-            out += QStringLiteral("<LF>\n");
-        else if (c < 0x20 || c == 0x7f)
-            out += QStringLiteral("<%1>").arg(c, 2, 16, QLatin1Char('0')).toUpper();
-        else
-            out += fromAnsi(QByteArray(1, ch));
-    }
+    out.reserve(job.size() + job.size() / 4);
+    for (const char ch : job)
+        out += texts[static_cast<unsigned char>(ch)];
     return out;
 }
 

@@ -1,17 +1,20 @@
 #pragma once
 #include <QDialog>
 
-class QTextEdit;
+class QPlainTextEdit;
 
-// The screen output of a job: its bytes shown readably.
+// The screen output of a job: its bytes shown readably, read-only, in a fixed-pitch font.
+// Printable bytes appear as Windows-1252 characters; every other byte as a bracketed name:
+// the C0 controls by their ASCII names (<NUL>, <ESC>, <CR>, <LF>, ...), DEL as <DEL>, and
+// the bytes with no visible Windows-1252 glyph (0x81, 0x8D, 0x8F, 0x90, 0x9D, 0xA0, 0xAD) as two
+// hex digits (<81>). A line break follows every <LF>. A "<" of the job itself is shown as is.
 class frmOutput : public QDialog {
     Q_OBJECT
 public:
     explicit frmOutput(QWidget *parent = nullptr);
     void setJob(const QByteArray &job);
-    // The job as shown: printable bytes as they are, control bytes as <ESC>, <CR>, <LF> or <xx>.
     static QString Readable(const QByteArray &job);
-    QTextEdit *txtOutput = nullptr;
+    QPlainTextEdit *txtOutput = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -10,8 +10,12 @@
 
 namespace {
 
-void tell(AppContext &ctx, const QString &text, MsgIcon icon = MsgIcon::None)
+constexpr auto OwnerOnlyFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr auto OwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+void tell(AppContext &ctx, OutputResult &r, const QString &text, MsgIcon icon = MsgIcon::Exclamation)
 {
+    r.message = text;
     ctx.platform.dialogs->message(nullptr, {text, AppTitle, icon, MsgButtons::Ok, MsgResult::Ok});
 }
 
@@ -22,80 +26,101 @@ QString printerName(const AppState &s, int index)
     return s.Printers.at(index).name;
 }
 
-// Returns false when the printer step failed (the user has been told).
-bool printerStep(AppContext &ctx, int index, const QByteArray &job, OutputResult &r)
+QString withReason(const QString &text, const QString &reason)
+{
+    return reason.isEmpty() ? text : text + QStringLiteral("\n\nThe spooler said: ") + reason;
+}
+
+enum class Step { Done, Failed, Stop };
+
+// Stop: the printer could not be opened (unknown, or no spooler to open it with).
+Step printerStep(AppContext &ctx, int index, const QByteArray &job, OutputResult &r)
 {
     r.printerTried = true;
     const QString name = printerName(ctx.state, index);
     if (name.isEmpty()) {
         r.spool.status = SpoolResult::PrinterNotFound;
-        tell(ctx, PrinterNotRecognized);
-        return false;
+        tell(ctx, r, PrinterNotRecognized, MsgIcon::None);
+        return Step::Stop;
     }
     r.spool = ctx.platform.spooler->sendRaw(name, job, OutputDocumentName);
     switch (r.spool.status) {
     case SpoolResult::Ok:
-        return true;
+        return Step::Done;
     case SpoolResult::PrinterNotFound:
-        tell(ctx, PrinterNotRecognized);
-        break;
+        tell(ctx, r, PrinterNotRecognized, MsgIcon::None);
+        return Step::Stop;
     case SpoolResult::SpoolerUnreachable:
-        tell(ctx, QStringLiteral("The print spooler could not be reached, so nothing was sent to \"%1\".\n%2")
-                      .arg(name, r.spool.reason), MsgIcon::Exclamation);
-        break;
+        tell(ctx, r, withReason(QStringLiteral("The print spooler could not be reached, so nothing was sent to "
+                                               "the printer \"%1\".").arg(name), r.spool.reason));
+        return Step::Stop;
     case SpoolResult::Refused:
-        tell(ctx, QStringLiteral("The print spooler did not accept the job for \"%1\".\n%2").arg(name, r.spool.reason),
-             MsgIcon::Exclamation);
-        break;
+        tell(ctx, r, withReason(QStringLiteral("The print spooler did not accept the job for the printer \"%1\"; "
+                                               "nothing was sent.").arg(name), r.spool.reason));
+        return Step::Failed;
     case SpoolResult::WriteFailed:
-        tell(ctx, QStringLiteral("The job for \"%1\" could not be handed to the print spooler and was cancelled.\n%2")
-                      .arg(name, r.spool.reason), MsgIcon::Exclamation);
-        break;
+        tell(ctx, r, withReason(QStringLiteral("The job for the printer \"%1\" could not be handed to the print "
+                                               "spooler whole, so it was cancelled.").arg(name), r.spool.reason));
+        return Step::Failed;
     }
-    return false;
+    return Step::Failed;
 }
 
-bool fileStep(AppContext &ctx, const QByteArray &job, OutputResult &r)
+// Removes a half-written output file unless released.
+struct PartialFile {
+    QString path;
+    ~PartialFile() { if (!path.isEmpty()) QFile::remove(path); }
+};
+
+void fileStep(AppContext &ctx, const QByteArray &job, OutputResult &r)
 {
     r.fileTried = true;
     const QString dir = ctx.state.OutputDir;
-    QDir d(dir);
-    if (!d.exists()) {
-        if (!QDir().mkpath(dir)) {
+    const QString shown = QDir::toNativeSeparators(dir);
+    if (!QFileInfo(dir).isDir()) {
+        // Owner-only from the start: the files hold the administrator password.
+        if (!QDir().mkdir(dir, OwnerOnlyFolder)) {
             r.fileOk = false;
-            tell(ctx, QStringLiteral("The output folder %1 could not be created; the job was not written to a file.")
-                          .arg(QDir::toNativeSeparators(dir)), MsgIcon::Exclamation);
-            return false;
+            tell(ctx, r, QStringLiteral("The output folder %1 could not be created, so the job was not written "
+                                        "to a file.").arg(shown));
+            return;
         }
-        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    } else if (QFileInfo(dir).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther)) {
+        QFile::setPermissions(dir, OwnerOnlyFolder);  // a folder made earlier with wider rights; best effort
     }
+
     const QString stamp = ctx.platform.clock->now().toString(QStringLiteral("yyyyMMddHHmmss"));
-    QString path;
-    QString error;
-    for (int n = 0; n < 1000; ++n) {
-        path = dir + QLatin1Char('/') + stamp + (n ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".out");
-        QFile f(path);
-        // NewOnly: a file of an earlier job in the same second is never replaced.
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            if (f.write(job) == job.size() && f.flush()) {
-                f.close();
-                r.filePath = path;
-                return true;
-            }
-            error = f.errorString();
-            f.close();
-            QFile::remove(path);
+    QString path, error;
+    QFile f;
+    for (int n = 0;; ++n) {
+        path = dir + QLatin1Char('/') + stamp + (n ? QStringLiteral("-%1").arg(n) : QString()) +
+               QStringLiteral(".out");
+        f.setFileName(path);
+        // NewOnly: the file of an earlier job in the same second is never replaced.
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnlyFile))
             break;
-        }
-        if (!QFileInfo::exists(path)) {
+        if (!QFileInfo::exists(path) || n == 9999) {
             error = f.errorString();
-            break;
+            r.fileOk = false;
+            tell(ctx, r, QStringLiteral("The file %1 could not be created, so the job was not written to a file.\n\n%2")
+                             .arg(QDir::toNativeSeparators(path), error));
+            return;
         }
     }
-    r.fileOk = false;
-    tell(ctx, QStringLiteral("The job could not be written to the file %1.\n%2")
-                  .arg(QDir::toNativeSeparators(path), error), MsgIcon::Exclamation);
-    return false;
+    PartialFile partial{path};
+    const bool written = f.write(job) == job.size() && f.flush();
+    error = f.errorString();
+    f.close();
+    if (!written || f.error() != QFileDevice::NoError) {
+        r.fileOk = false;
+        tell(ctx, r, QStringLiteral("The job could not be written to the file %1, so that file was removed.\n\n%2")
+                         .arg(QDir::toNativeSeparators(path), error));
+        return;
+    }
+    partial.path.clear();
+    r.filePath = path;
 }
 
 void screenStep(AppContext &ctx, const QByteArray &job, OutputResult &r)
@@ -106,6 +131,16 @@ void screenStep(AppContext &ctx, const QByteArray &job, OutputResult &r)
     ctx.platform.dialogs->runModal(window.get());
 }
 
+// Out of memory: nothing (more) is sent, written or shown; the user is told.
+void outOfMemory(AppContext &ctx, OutputResult &r)
+{
+    r.outOfMemory = true;
+    r.screenShown = false;
+    if (r.fileTried && r.filePath.isEmpty())
+        r.fileOk = false;
+    tell(ctx, r, OutOfMemoryMessage, MsgIcon::Critical);
+}
+
 } // namespace
 
 OutputResult SendOutput(AppContext &ctx, QByteArray &job)
@@ -113,15 +148,14 @@ OutputResult SendOutput(AppContext &ctx, QByteArray &job)
     OutputResult r;
     const auto &t = ctx.state.RedirectOutput;
     try {
-        if (t[RedirectPrinter] && !printerStep(ctx, ctx.state.PrinterIndex, job, r))
+        if (t[RedirectPrinter] && printerStep(ctx, ctx.state.PrinterIndex, job, r) == Step::Stop)
             return r;
         if (t[RedirectFile])
             fileStep(ctx, job, r);
         if (t[RedirectScreen])
             screenStep(ctx, job, r);
     } catch (const std::bad_alloc &) {
-        r.outOfMemory = true;
-        tell(ctx, OutOfMemoryMessage, MsgIcon::Exclamation);
+        outOfMemory(ctx, r);
     }
     return r;
 }
@@ -132,12 +166,14 @@ OutputResult SendToTestPrinter(AppContext &ctx, QByteArray &job)
     try {
         printerStep(ctx, ctx.state.TestPrinterIndex, job, r);
     } catch (const std::bad_alloc &) {
-        r.outOfMemory = true;
-        tell(ctx, OutOfMemoryMessage, MsgIcon::Exclamation);
+        outOfMemory(ctx, r);
     }
     return r;
 }
 
 QString SetSelectedPrinter(AppContext &ctx) { return printerName(ctx.state, ctx.state.PrinterIndex); }
 
-qint16 CountChar(const QString &text, QChar ch) { return qint16(std::min<qsizetype>(text.count(ch), 32767)); }
+qint16 CountChar(const QString &text, QChar ch)
+{
+    return qint16(std::min<qsizetype>(text.count(ch, Qt::CaseSensitive), 32767));
+}

@@ -10,11 +10,14 @@ struct OutputResult {
     QString filePath;          // the file written, when fileTried and fileOk
     bool screenShown = false;
     bool outOfMemory = false;
+    QString message;           // the failure message shown to the user, if any
     // True when no step that ran failed (all toggles off counts as success).
     bool ok() const { return !outOfMemory && (!printerTried || spool.ok()) && fileOk; }
 };
 
-// Sends the job to the selected printer, a file and the screen, as the toggles say.
+// Sends the job to the selected printer, a file and the screen, as the toggles say, in that
+// order. A printer that cannot be found or a spooler that cannot be reached ends the call
+// (no file, no screen); every failure is told to the user and shows in the result.
 OutputResult SendOutput(AppContext &ctx, QByteArray &job);
 // The printer step alone, on the printer at TestPrinterIndex, whatever the toggles say.
 OutputResult SendToTestPrinter(AppContext &ctx, QByteArray &job);
