@@ -1,0 +1,316 @@
+#include "helpviewer.h"
+
+#include <chm_lib.h>
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+// A single object above this is not a help page or picture of ours.
+constexpr quint64 MaxObjectSize = 32ull * 1024 * 1024;
+const QString ChmScheme = QStringLiteral("chm");
+
+int collectFile(chmFile *, chmUnitInfo *ui, void *context)
+{
+    auto *names = static_cast<QStringList *>(context);
+    const QString name = QString::fromUtf8(ui->path);
+    if (!name.endsWith(QLatin1Char('/')))
+        names->append(name);
+    return CHM_ENUMERATOR_CONTINUE;
+}
+
+QString decodeHtmlAttribute(QString text)
+{
+    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return text;
+}
+
+QUrl pageUrl(const QString &page)
+{
+    QUrl u;
+    u.setScheme(ChmScheme);
+    QString path = page;
+    QString fragment;
+    const qsizetype hash = path.indexOf(QLatin1Char('#'));
+    if (hash >= 0) {
+        fragment = path.mid(hash + 1);
+        path.truncate(hash);
+    }
+    u.setPath(path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path);
+    if (!fragment.isEmpty())
+        u.setFragment(fragment);
+    return u;
+}
+
+QString escaped(const QString &text) { return text.toHtmlEscaped(); }
+
+} // namespace
+
+ChmArchive::~ChmArchive() { close(); }
+
+bool ChmArchive::open(const QString &path)
+{
+    close();
+    const QFileInfo fi(path);
+    if (!fi.isFile())
+        return false;
+    m_handle = chm_open(QFile::encodeName(fi.absoluteFilePath()).constData());
+    if (m_handle)
+        m_path = fi.absoluteFilePath();
+    return m_handle != nullptr;
+}
+
+void ChmArchive::close()
+{
+    if (m_handle)
+        chm_close(m_handle);
+    m_handle = nullptr;
+    m_path.clear();
+}
+
+std::optional<QByteArray> ChmArchive::read(const QString &objectPath) const
+{
+    if (!m_handle)
+        return std::nullopt;
+    QString p = objectPath;
+    if (!p.startsWith(QLatin1Char('/')))
+        p.prepend(QLatin1Char('/'));
+    const QByteArray name = p.toUtf8();
+    if (name.size() > CHM_MAX_PATHLEN)
+        return std::nullopt;
+    chmUnitInfo ui{};
+    if (chm_resolve_object(m_handle, name.constData(), &ui) != CHM_RESOLVE_SUCCESS)
+        return std::nullopt;
+    if (ui.length > MaxObjectSize)
+        return std::nullopt;
+    QByteArray data(qsizetype(ui.length), Qt::Uninitialized);
+    if (ui.length == 0)
+        return data;
+    const LONGINT64 got = chm_retrieve_object(m_handle, &ui, reinterpret_cast<unsigned char *>(data.data()), 0,
+                                              LONGINT64(ui.length));
+    if (got != LONGINT64(ui.length))
+        return std::nullopt;
+    return data;
+}
+
+QStringList ChmArchive::files() const
+{
+    QStringList names;
+    if (m_handle)
+        chm_enumerate(m_handle, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collectFile, &names);
+    return names;
+}
+
+// The page view: resolves pages, pictures and style sheets inside the archive.
+class ChmBrowser : public QTextBrowser {
+public:
+    explicit ChmBrowser(ChmArchive &archive, QWidget *parent) : QTextBrowser(parent), m_archive(archive)
+    {
+        setOpenLinks(false);
+    }
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        if (url.scheme() != ChmScheme)
+            return {};
+        if (const auto data = m_archive.read(url.path()))
+            return *data;
+        if (type == QTextDocument::HtmlResource)
+            return QStringLiteral("<html><body><h2>Page not found</h2><p>The help file holds no page %1.</p></body></html>")
+                .arg(escaped(url.path().mid(1)));
+        return {};
+    }
+
+private:
+    ChmArchive &m_archive;
+};
+
+class ChmHelpWindow : public QWidget {
+public:
+    explicit ChmHelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
+    {
+        setObjectName(QStringLiteral("frmHelpViewer"));
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        setWindowTitle(QStringLiteral("ZORV Printer Utility Help"));
+        resize(820, 560);
+
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto *bar = new QToolBar(this);
+        bar->setObjectName(QStringLiteral("tbHelp"));
+        layout->addWidget(bar);
+        auto *split = new QSplitter(this);
+        layout->addWidget(split, 1);
+
+        lstContents = new QListWidget(split);
+        lstContents->setObjectName(QStringLiteral("lstContents"));
+        browser = new ChmBrowser(m_archive, split);
+        browser->setObjectName(QStringLiteral("txtPage"));
+        split->addWidget(lstContents);
+        split->addWidget(browser);
+        split->setStretchFactor(0, 0);
+        split->setStretchFactor(1, 1);
+        split->setSizes({210, 610});
+
+        QAction *back = bar->addAction(QStringLiteral("Back"), browser, &QTextBrowser::backward);
+        QAction *forward = bar->addAction(QStringLiteral("Forward"), browser, &QTextBrowser::forward);
+        bar->addAction(QStringLiteral("Contents"), this, [this] { showPage(m_home); });
+        back->setEnabled(false);
+        forward->setEnabled(false);
+        QObject::connect(browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+        QObject::connect(browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+        QObject::connect(browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) { follow(link); });
+        QObject::connect(browser, &QTextBrowser::sourceChanged, this, [this] { pageChanged(); });
+        QObject::connect(lstContents, &QListWidget::itemActivated, this,
+                         [this](QListWidgetItem *item) { showPage(item->data(Qt::UserRole).toString()); });
+        QObject::connect(lstContents, &QListWidget::itemClicked, this,
+                         [this](QListWidgetItem *item) { showPage(item->data(Qt::UserRole).toString()); });
+    }
+
+    void showTopic(const QString &chmPath, const QString &page)
+    {
+        if (!m_archive.isOpen() || m_archive.path() != QFileInfo(chmPath).absoluteFilePath()
+            || !QFileInfo::exists(chmPath)) {
+            if (!m_archive.open(chmPath)) {
+                browser->clearHistory();
+                browser->setHtml(QStringLiteral("<html><body><h2>Help not available</h2>"
+                                                "<p>The help file %1 could not be read.</p></body></html>")
+                                     .arg(escaped(chmPath)));
+                lstContents->clear();
+                return;
+            }
+            loadContents();
+        }
+        showPage(page.isEmpty() ? m_home : page);
+    }
+
+    ChmBrowser *browser = nullptr;
+    QListWidget *lstContents = nullptr;
+
+private:
+    void showPage(const QString &page)
+    {
+        if (page.isEmpty()) {
+            browser->setHtml(QStringLiteral("<html><body><h2>ZORV Printer Utility Help</h2></body></html>"));
+            return;
+        }
+        const QUrl url = pageUrl(page);
+        if (url == browser->source())
+            browser->reload();
+        else
+            browser->setSource(url, QTextDocument::HtmlResource);
+    }
+
+    void follow(const QUrl &link)
+    {
+        const QUrl url = link.isRelative() ? browser->source().resolved(link) : link;
+        if (url.scheme() == ChmScheme) {
+            browser->setSource(url, QTextDocument::HtmlResource);
+            return;
+        }
+        const QString scheme = url.scheme().toLower();
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
+            QDesktopServices::openUrl(url);
+    }
+
+    void pageChanged()
+    {
+        const QString title = browser->documentTitle();
+        setWindowTitle(title.isEmpty() ? QStringLiteral("ZORV Printer Utility Help")
+                                       : QStringLiteral("ZORV Printer Utility Help - ") + title);
+        const QString current = browser->source().path().mid(1);
+        for (int i = 0; i < lstContents->count(); ++i) {
+            QListWidgetItem *item = lstContents->item(i);
+            if (item->data(Qt::UserRole).toString().compare(current, Qt::CaseInsensitive) == 0) {
+                const QSignalBlocker block(lstContents);
+                lstContents->setCurrentItem(item);
+                break;
+            }
+        }
+    }
+
+    // The contents list from the archive's site map (.hhc), in its order.
+    void loadContents()
+    {
+        lstContents->clear();
+        m_home.clear();
+        const QStringList names = m_archive.files();
+        QString sitemap;
+        for (const QString &n : names)
+            if (n.endsWith(QLatin1String(".hhc"), Qt::CaseInsensitive)) {
+                sitemap = n;
+                break;
+            }
+        if (sitemap.isEmpty())
+            return;
+        const QString text = QString::fromUtf8(m_archive.read(sitemap).value_or(QByteArray()));
+        static const QRegularExpression object(QStringLiteral("<object[^>]*>(.*?)</object>"),
+                                               QRegularExpression::CaseInsensitiveOption
+                                                   | QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression param(
+            QStringLiteral("<param\\s+name\\s*=\\s*\"([^\"]*)\"\\s+value\\s*=\\s*\"([^\"]*)\"\\s*/?>"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (auto it = object.globalMatch(text); it.hasNext();) {
+            const QString body = it.next().captured(1);
+            QString name, local;
+            for (auto p = param.globalMatch(body); p.hasNext();) {
+                const auto m = p.next();
+                if (m.captured(1).compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+                    name = decodeHtmlAttribute(m.captured(2));
+                else if (m.captured(1).compare(QLatin1String("Local"), Qt::CaseInsensitive) == 0)
+                    local = decodeHtmlAttribute(m.captured(2));
+            }
+            if (name.isEmpty() || local.isEmpty())
+                continue;
+            auto *item = new QListWidgetItem(name, lstContents);
+            item->setData(Qt::UserRole, local);
+            if (m_home.isEmpty())
+                m_home = local;
+        }
+    }
+
+    ChmArchive m_archive;
+    QString m_home;
+};
+
+ChmHelpViewer::ChmHelpViewer() = default;
+
+ChmHelpViewer::~ChmHelpViewer()
+{
+    if (m_window && !m_window->parent())
+        delete m_window.data();
+}
+
+void ChmHelpViewer::showTopic(QWidget *owner, const QString &chmPathAndPage)
+{
+    QString file = chmPathAndPage;
+    QString page;
+    const qsizetype sep = chmPathAndPage.lastIndexOf(QLatin1String("::/"));
+    if (sep >= 0) {
+        file = chmPathAndPage.left(sep);
+        page = chmPathAndPage.mid(sep + 3);
+    }
+    if (!m_window)
+        m_window = new ChmHelpWindow(owner);
+    m_window->showTopic(file, page);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+QWidget *ChmHelpViewer::window() const { return m_window.data(); }
