@@ -1,7 +1,9 @@
 // ZORV Printer Utility: wires the real platform services and starts the program.
 #include "appstate.h"
 #include "frmMain.h"
+#include "frmSecurity.h"
 #include "modMain.h"
+#include "windowRegistry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +26,7 @@ int main(int argc, char **argv)
     StdRandom random;
 
     AppContext ctx;
+    RegisterWindow(QStringLiteral("frmSecurity"), [](AppContext &c, QWidget *owner) { return new frmSecurity(c, owner); });
     ctx.platform = {&spooler, &printers, &settings, &dialogs, &pagePrinter, nullptr, &shell, &clock, &random};
 
     const QString appPath = QCoreApplication::applicationDirPath();
