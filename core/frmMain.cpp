@@ -379,6 +379,10 @@ void frmMain::buildControls()
 {
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralWidget"));
+    // The places are made for an 8-point sans serif at 96 dpi.
+    QFont small = central->font();
+    small.setPixelSize(11);
+    central->setFont(small);
     setCentralWidget(central);
 
     fgPrinters = new PrinterGrid(2, ColCount, central);
