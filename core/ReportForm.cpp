@@ -76,7 +76,8 @@ void ReportForm::addStandardFrame(const AppState &s, const QString &title, const
     addLabel(QStringLiteral("lblInfo"), QRect(1320, 10920, 9495, 2295), QString(), ArialFont(9.75));
     addLabel(QStringLiteral("lblFileName"), QRect(600, 14640, 9135, 375), QString(), ArialFont(9.75));
     addLabel(QStringLiteral("lblDateTime"), QRect(9120, 14640, 2055, 255), QString(), ArialFont(9.75),
-             Qt::AlignRight | Qt::AlignTop);
+             Qt::AlignRight | Qt::AlignTop)
+        .wordWrap = false;
     addLine(QStringLiteral("Line1_1"), 600, 15000, 11160, 15000, 4);
 }
 
@@ -196,8 +197,14 @@ QImage ReportForm::toImage(int dpi) const
 QString ReportDateTimeText(const QDateTime &when)
 {
     const QLocale loc = QLocale::system();
-    return loc.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           loc.toString(when.time(), QStringLiteral("h:mm:ss AP"));
+    // The locale's short forms, the time with its seconds.
+    QString timeFormat = loc.timeFormat(QLocale::ShortFormat);
+    if (!timeFormat.contains(QLatin1Char('s'))) {
+        const qsizetype m = timeFormat.lastIndexOf(QLatin1Char('m'));
+        if (m >= 0)
+            timeFormat.insert(m + 1, QStringLiteral(":ss"));
+    }
+    return loc.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') + loc.toString(when.time(), timeFormat);
 }
 
 QString JoinReportParagraphs(const QStringList &paragraphs) { return paragraphs.join(QStringLiteral("\r\n\r\n")); }
