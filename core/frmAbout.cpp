@@ -56,6 +56,10 @@ frmAbout::frmAbout(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ct
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(px(5865), px(3630));
+    // The layout is measured for an 8 point dialog font.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
 
     picZorvTransparent = new QLabel(this);
     picZorvTransparent->setObjectName(QStringLiteral("picZorvTransparent"));

@@ -146,7 +146,7 @@ public:
         setObjectName(QStringLiteral("frmHelpViewer"));
         setAttribute(Qt::WA_DeleteOnClose, false);
         setWindowTitle(QStringLiteral("ZORV Printer Utility Help"));
-        resize(820, 560);
+        resize(900, 600);
 
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -165,7 +165,7 @@ public:
         split->addWidget(browser);
         split->setStretchFactor(0, 0);
         split->setStretchFactor(1, 1);
-        split->setSizes({210, 610});
+        split->setSizes({280, 620});
 
         QAction *back = bar->addAction(QStringLiteral("Back"), browser, &QTextBrowser::backward);
         QAction *forward = bar->addAction(QStringLiteral("Forward"), browser, &QTextBrowser::forward);
