@@ -9,7 +9,52 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <csignal>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// SIGTERM, SIGINT and SIGHUP (logout, kill, Ctrl+C) close the main window the normal way, so the
+// product types are saved. A signal that arrives during the load is acted on once it is done.
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[0], &c, 1);
+}
+
+void closeOnTermination(AppContext &ctx, bool &ready, bool &pending)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [&ctx, &ready, &pending] {
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(signalPipe[1], &c, 1);
+        if (!ready) {
+            pending = true;
+            // A message of the load (no printer, no spooler) is closed, so the program can end.
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        } else if (ctx.state.MainForm)
+            ctx.state.MainForm->close();
+        else
+            QCoreApplication::exit(0);
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &sa, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -35,10 +80,16 @@ int main(int argc, char **argv)
     if (!QFileInfo(appPath).isWritable())
         writableBase = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 
+    bool ready = false, pending = false;
+    closeOnTermination(ctx, ready, pending);
+
     // No printer or no spooler: the load has told the user and the program ends.
     if (!Main(ctx, QCoreApplication::arguments().mid(1), appPath, MainFormHooks(), writableBase))
         return 1;
     std::unique_ptr<frmMain> mainForm(ctx.state.MainForm);
+    ready = true;
+    if (pending)
+        QTimer::singleShot(0, mainForm.get(), [&mainForm] { mainForm->close(); });
     const int rc = app.exec();
     ctx.state.MainForm = nullptr;
     return rc;
