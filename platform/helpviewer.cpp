@@ -2,7 +2,9 @@
 
 #include <chm_lib.h>
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -199,8 +201,41 @@ public:
         showPage(page.isEmpty() ? m_home : page);
     }
 
+    // A window that is modal blocks every window outside it, so the help window goes under
+    // the modal window while that one is open, and back to its owner when it closes.
+    void attach(QWidget *owner)
+    {
+        m_owner = owner;
+        QWidget *modal = QApplication::activeModalWidget();
+        QWidget *parent = modal && modal != this ? modal : owner;
+        if (parentWidget() != parent) {
+            if (parentWidget())
+                parentWidget()->removeEventFilter(this);
+            const QRect place = geometry();
+            setParent(parent, Qt::Window);
+            setGeometry(place);
+        }
+        if (parent && parent != m_owner)
+            parent->installEventFilter(this);
+    }
+
     ChmBrowser *browser = nullptr;
     QListWidget *lstContents = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && parentWidget() != m_owner.data() && event->type() == QEvent::Hide) {
+            watched->removeEventFilter(this);
+            const bool shown = isVisible();
+            const QRect place = geometry();
+            setParent(m_owner.data(), Qt::Window);
+            setGeometry(place);
+            if (shown)
+                show();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
 
 private:
     void showPage(const QString &page)
@@ -286,14 +321,14 @@ private:
 
     ChmArchive m_archive;
     QString m_home;
+    QPointer<QWidget> m_owner;
 };
 
 ChmHelpViewer::ChmHelpViewer() = default;
 
 ChmHelpViewer::~ChmHelpViewer()
 {
-    if (m_window && !m_window->parent())
-        delete m_window.data();
+    delete m_window.data();
 }
 
 void ChmHelpViewer::showTopic(QWidget *owner, const QString &chmPathAndPage)
@@ -307,6 +342,7 @@ void ChmHelpViewer::showTopic(QWidget *owner, const QString &chmPathAndPage)
     }
     if (!m_window)
         m_window = new ChmHelpWindow(owner);
+    m_window->attach(owner);
     m_window->showTopic(file, page);
     m_window->show();
     m_window->raise();

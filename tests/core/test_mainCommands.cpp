@@ -9,6 +9,7 @@
 #include "windowRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -517,6 +518,26 @@ TEST(HelpFile, ViewerShowsAPageOfTheRealHelpFileAndFollowsLinks)
     viewer.showTopic(&owner, bad + QStringLiteral("::/About_printer_utility_help.htm"));
     EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("could not be read")));
     QFile::remove(bad);
+}
+
+TEST(HelpFile, HelpAskedFromAModalWindowStaysUsableAndOutlivesIt)
+{
+    ChmHelpViewer viewer;
+    QWidget owner;
+    owner.show();
+    auto modal = std::make_unique<QDialog>(&owner);
+    modal->setWindowModality(Qt::ApplicationModal);
+    modal->show();
+    ASSERT_EQ(QApplication::activeModalWidget(), modal.get());
+    viewer.showTopic(&owner, QStringLiteral(ZORV_PROGRAM_DIR "/HelpData/Main.chm::/Managing_Audit_Reports.htm"));
+    QWidget *w = viewer.window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->parentWidget(), modal.get()) << "not blocked by the modal window";
+    modal->hide();
+    EXPECT_EQ(w->parentWidget(), &owner);
+    EXPECT_TRUE(w->isVisible());
+    modal.reset();
+    EXPECT_EQ(viewer.window(), w);
 }
 
 // About box
