@@ -66,13 +66,14 @@ int main(int argc, char **argv)
     QSettingsStore settings;
     QtDialogs dialogs;
     QtPagePrinter pagePrinter;
+    ChmHelpViewer help;
     QtShell shell;
     SteadyClock clock;
     StdRandom random;
 
     AppContext ctx;
     RegisterWindow(QStringLiteral("frmSecurity"), [](AppContext &c, QWidget *owner) { return new frmSecurity(c, owner); });
-    ctx.platform = {&spooler, &printers, &settings, &dialogs, &pagePrinter, nullptr, &shell, &clock, &random};
+    ctx.platform = {&spooler, &printers, &settings, &dialogs, &pagePrinter, &help, &shell, &clock, &random};
 
     const QString appPath = QCoreApplication::applicationDirPath();
     // An installed, read-only program folder keeps user files in the per-user data folder.
