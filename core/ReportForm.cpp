@@ -162,7 +162,8 @@ void ReportForm::render(QPainter &painter) const
             QString text = it.text;
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            const int flags = int(it.align) | (it.wordWrap ? int(Qt::TextWordWrap) : 0);
+            // Text is not cut at the box: a substitute font may need a little more room than the design's.
+            const int flags = int(it.align) | int(Qt::TextDontClip) | (it.wordWrap ? int(Qt::TextWordWrap) : 0);
             const QRectF box = rect(it.place);
             if (it.opaque) {
                 const QRectF used = painter.boundingRect(QRectF(box.topLeft(), QSizeF(px(m_width), box.height())),
@@ -245,5 +246,9 @@ bool PrintReportForm(AppContext &ctx, const QString &printerName, const ReportFo
         return false;
     }
     const QString doc = form.caption.isEmpty() ? OutputDocumentName : form.caption;
-    return ctx.platform.pagePrinter->printPage(printerName, doc, [&form](QPainter &p) { form.render(p); }, error);
+    QString why;
+    const bool ok = ctx.platform.pagePrinter->printPage(printerName, doc, [&form](QPainter &p) { form.render(p); }, &why);
+    if (!ok && error)
+        *error = why.isEmpty() ? QStringLiteral("the page could not be printed") : why;
+    return ok;
 }

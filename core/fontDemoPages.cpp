@@ -144,13 +144,13 @@ bool printPage(AppContext &ctx, const ReportForm &page)
 QString SupportPhone(AppContext &ctx)
 {
     return ctx.platform.settings->get(DeploymentSection, QStringLiteral("SupportPhone"),
-                                      QStringLiteral("the telephone number in your printer documentation"));
+                                      QStringLiteral("the number in your manual"));
 }
 
 QString SupportEmail(AppContext &ctx)
 {
     return ctx.platform.settings->get(DeploymentSection, QStringLiteral("SupportEmail"),
-                                      QStringLiteral("the address in your printer documentation"));
+                                      QStringLiteral("the address in your manual"));
 }
 
 ReportForm SecFontPrintPage(AppContext &ctx)
