@@ -1,0 +1,285 @@
+// The output routine through a real (private) cupsd: what reaches the capture printers, and
+// how each spooler fault ends.
+#include "doubles.h"
+#include "e2e.h"
+#include "modConstants.h"
+#include "modOutput.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <cups/cups.h>
+
+namespace {
+
+// Runs one of CUPS's admin commands (cupsreject, cupsaccept, ...) against the private spooler.
+void cupsCommand(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    ASSERT_TRUE(p.waitForFinished(10000)) << program.toStdString();
+    ASSERT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+}
+
+// Puts a queue back to enabled and accepting however the test ends.
+struct QueueRestorer {
+    QString queue;
+    ~QueueRestorer()
+    {
+        QProcess::execute(QStringLiteral("cupsenable"), {queue});
+        QProcess::execute(QStringLiteral("cupsaccept"), {queue});
+    }
+};
+
+class OutputE2e : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZORV_REQUIRE_SPOOLER(s);
+        spooler = s;
+        cupsSetServer(nullptr);
+        clearCaptures(spooler.captureDir);
+        clearCaptures(spooler.captureDir2);
+        t.ctx.platform.spooler = &cups;
+        t.setPrinters({spooler.queue, spooler.queue2, spooler.deadQueue, QStringLiteral("ZORV_No_Such_Queue")}, 0);
+        t.state().RedirectOutput = {true, false, false};
+    }
+    // Sends through SendOutput and returns the result and the time it took.
+    OutputResult send(QByteArray job, qint64 *ms = nullptr)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const OutputResult r = SendOutput(t.ctx, job);
+        if (ms)
+            *ms = timer.elapsed();
+        return r;
+    }
+    E2eSpooler spooler;
+    CupsSpooler cups{2000};
+    TestContext t;
+};
+
+TEST_F(OutputE2e, FramedJobReachesThePrinterByteForByte)
+{
+    QByteArray body("\x1b&u300D\x00\x1b\x1b", 10);
+    for (int b = 0; b < 256; ++b)
+        body += char(b);
+    t.state().UseLogin = true;
+    t.state().AdminPassword = QStringLiteral("PW\xe9");
+    const QByteArray job = SettingsJob(t.state(), body);
+    ASSERT_TRUE(job.contains(QByteArray("\x00\x1b\x80\xff", 1)));
+
+    const OutputResult r = send(job);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_TRUE(t.dialogs.messages().isEmpty());
+    const QList<QByteArray> got = waitForCaptures(spooler.captureDir, 1, 15000);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].toHex(), job.toHex());
+    EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 1, 300));
+    EXPECT_EQ(captureCount(spooler.captureDir2), 0);
+}
+
+TEST_F(OutputE2e, JobOfSeveralMebibytesArrivesWhole)
+{
+    QByteArray job(6 * 1024 * 1024 + 123, Qt::Uninitialized);
+    QRandomGenerator gen(20261215);
+    for (char &c : job)
+        c = char(gen.bounded(256));
+    const OutputResult r = send(job);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    const QList<QByteArray> got = waitForCaptures(spooler.captureDir, 1, 30000);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].size(), job.size());
+    EXPECT_TRUE(got[0] == job);
+}
+
+TEST_F(OutputE2e, TestPrinterGetsTheJobNotTheSelectedPrinter)
+{
+    t.state().PrinterIndex = 0;
+    t.state().TestPrinterIndex = 1;
+    t.state().RedirectOutput = {false, false, true};  // the toggles do not matter
+    QByteArray job("\x1b%-12345X@PJL step 1\r\n\x00\xff", 25);
+    const OutputResult r = SendToTestPrinter(t.ctx, job);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    const QList<QByteArray> got = waitForCaptures(spooler.captureDir2, 1, 15000);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0], job);
+    EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 0, 300));
+    EXPECT_FALSE(QFileInfo::exists(t.state().OutputDir));
+}
+
+TEST_F(OutputE2e, PrinterFileAndScreenTogether)
+{
+    t.state().RedirectOutput = {true, true, true};
+    QByteArray job("\x1b" "E\x00\x81 all three", 15);
+    QString shown;
+    t.dialogs.answerModal([&](QDialog *) {
+        // By the time the window shows, the spooler has the job.
+        shown = QString::number(waitForCaptures(spooler.captureDir, 1, 15000).size());
+        return 0;
+    });
+    const OutputResult r = send(job);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(shown, QStringLiteral("1"));
+    EXPECT_EQ(waitForCaptures(spooler.captureDir, 1, 1000).value(0), job);
+    QFile f(r.filePath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), job);
+}
+
+TEST_F(OutputE2e, UnknownQueueKeepsTheMessageAndStopsTheCall)
+{
+    t.state().PrinterIndex = 3;
+    t.state().RedirectOutput = {true, true, true};
+    t.dialogs.answerMessage(MsgResult::Ok);
+    qint64 ms = 0;
+    const OutputResult r = send("lost?", &ms);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.spool.status, SpoolResult::PrinterNotFound);
+    EXPECT_EQ(t.dialogs.messageTexts(), QStringList{PrinterNotRecognized});
+    EXPECT_FALSE(QFileInfo::exists(t.state().OutputDir));
+    EXPECT_FALSE(r.screenShown);
+    EXPECT_LT(ms, 5000);
+}
+
+TEST_F(OutputE2e, StoppedSpoolerIsToldQuicklyByName)
+{
+    for (const char *server : {"/nonexistent-zorv/cups.sock", "127.0.0.1:9"}) {
+        SCOPED_TRACE(server);
+        TestContext c;
+        c.ctx.platform.spooler = &cups;
+        c.setPrinters({spooler.queue});
+        c.state().RedirectOutput = {true, false, true};
+        cupsSetServer(server);
+        c.dialogs.answerMessage(MsgResult::Ok);
+        QElapsedTimer timer;
+        timer.start();
+        QByteArray job("job");
+        const OutputResult r = SendOutput(c.ctx, job);
+        const qint64 ms = timer.elapsed();
+        cupsSetServer(nullptr);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.spool.status, SpoolResult::SpoolerUnreachable);
+        ASSERT_EQ(c.dialogs.messages().size(), 1);
+        const QString text = c.dialogs.messages()[0].text;
+        EXPECT_TRUE(text.startsWith("The print spooler could not be reached, so nothing was sent to the printer \"" +
+                                    spooler.queue + "\".\n\nThe spooler said: "))
+            << text.toStdString();
+        EXPECT_FALSE(r.fileTried);
+        EXPECT_LT(ms, 5000);
+    }
+    EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 0, 300));
+}
+
+TEST_F(OutputE2e, SilentSpoolerIsGivenUpWithinSeconds)
+{
+    // Takes the connection (the kernel's backlog) but never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    cupsSetServer(QByteArray("127.0.0.1:" + QByteArray::number(silent.serverPort())).constData());
+    t.dialogs.answerMessage(MsgResult::Ok);
+    qint64 ms = 0;
+    const OutputResult r = send("job", &ms);
+    cupsSetServer(nullptr);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.spool.status, SpoolResult::SpoolerUnreachable) << r.spool.reason.toStdString();
+    EXPECT_EQ(t.dialogs.messages().size(), 1);
+    EXPECT_LT(ms, 6000);
+}
+
+TEST_F(OutputE2e, RejectingQueueIsToldAndNothingQueued)
+{
+    QueueRestorer restore{spooler.queue};
+    cupsCommand(QStringLiteral("cupsreject"), {QStringLiteral("-r"), QStringLiteral("maintenance"), spooler.queue});
+    t.dialogs.answerMessage(MsgResult::Ok);
+    qint64 ms = 0;
+    const OutputResult r = send("refused", &ms);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.spool.status, SpoolResult::Refused);
+    ASSERT_EQ(t.dialogs.messages().size(), 1);
+    const QString text = t.dialogs.messages()[0].text;
+    EXPECT_TRUE(text.startsWith("The print spooler did not accept the job for the printer \"" + spooler.queue + "\""))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("The spooler said: "))) << text.toStdString();
+    EXPECT_LT(ms, 5000);
+
+    // Accepting again: the next job goes out, and it is the only one.
+    cupsCommand(QStringLiteral("cupsaccept"), {spooler.queue});
+    ASSERT_TRUE(send("after").ok());
+    const QList<QByteArray> got = waitForCaptures(spooler.captureDir, 1, 15000);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0], QByteArray("after"));
+    EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 1, 500));
+}
+
+TEST_F(OutputE2e, StoppedQueueIsToldAndNothingQueued)
+{
+    QueueRestorer restore{spooler.queue};
+    cupsCommand(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), QStringLiteral("paper jam"), spooler.queue});
+    t.dialogs.answerMessage(MsgResult::Ok);
+    qint64 ms = 0;
+    const OutputResult r = send("held?", &ms);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.spool.status, SpoolResult::Refused);
+    ASSERT_EQ(t.dialogs.messages().size(), 1);
+    const QString text = t.dialogs.messages()[0].text;
+    EXPECT_TRUE(text.startsWith("The print spooler did not accept the job for the printer \"" + spooler.queue + "\""))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("paper jam"))) << text.toStdString();
+    EXPECT_LT(ms, 5000);
+
+    // Resumed: nothing stale prints, only the next job.
+    cupsCommand(QStringLiteral("cupsenable"), {spooler.queue});
+    ASSERT_TRUE(send("after").ok());
+    const QList<QByteArray> got = waitForCaptures(spooler.captureDir, 1, 15000);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0], QByteArray("after"));
+    EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 1, 500));
+}
+
+TEST_F(OutputE2e, PrinterNotListeningDoesNotHoldTheCaller)
+{
+    // The spooler takes the job; the dead device is the spooler's business from then on.
+    t.state().PrinterIndex = 2;
+    qint64 ms = 0;
+    const OutputResult r = send("nobody listens", &ms);
+    EXPECT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_GT(r.spool.jobId, 0);
+    EXPECT_LT(ms, 5000);
+    EXPECT_TRUE(t.dialogs.messages().isEmpty());
+}
+
+TEST_F(OutputE2e, EmptyJobSendsNothingAndIsNoError)
+{
+    t.state().RedirectOutput = {true, false, true};
+    const OutputResult r = send(QByteArray());
+    EXPECT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_TRUE(t.dialogs.messages().isEmpty());
+    EXPECT_EQ(QFileInfo(r.filePath).size(), 0);
+    EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 0, 1000));
+
+    // An empty job for an unknown printer is still told.
+    t.state().PrinterIndex = 3;
+    t.dialogs.answerMessage(MsgResult::Ok);
+    EXPECT_FALSE(send(QByteArray()).ok());
+    EXPECT_EQ(t.dialogs.messageTexts(), QStringList{PrinterNotRecognized});
+}
+
+TEST_F(OutputE2e, UnwritableOutputFolderStillPrints)
+{
+    t.state().RedirectOutput = {true, false, true};
+    t.state().OutputDir = QStringLiteral("/proc/zorv-output");
+    t.dialogs.answerMessage(MsgResult::Ok);
+    const OutputResult r = send("printed anyway");
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.spool.ok());
+    EXPECT_EQ(t.dialogs.messageTexts(),
+              QStringList{QStringLiteral("The output folder /proc/zorv-output could not be created, so the job was "
+                                         "not written to a file.")});
+    EXPECT_EQ(waitForCaptures(spooler.captureDir, 1, 15000).value(0), QByteArray("printed anyway"));
+}
+
+} // namespace
