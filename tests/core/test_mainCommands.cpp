@@ -680,7 +680,8 @@ TEST(Screenshots, AboutBoxAndHelpWindow)
         GTEST_SKIP() << "set ZORV_SCREENSHOT_DIR to write the pictures";
     TestContext t;
     frmAbout about(t.ctx);
-    about.picZorvTransparent_MouseUp();
+    for (int click = 0; click <= DiagnosticsClickTrigger; ++click)
+        about.picZorvTransparent_MouseUp();
     about.show();
     EXPECT_TRUE(about.grab().save(dir + QStringLiteral("/frmAbout.png")));
     EXPECT_TRUE(frmAbout::Logo(148, 138).save(dir + QStringLiteral("/logo.png")));
