@@ -5,6 +5,7 @@
 #include "modConstants.h"
 #include "modOutput.h"
 #include "modUtilCrypt.h"
+#include "modUtilHelp.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -19,10 +20,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#if __has_include("modUtilHelp.h")
-#include "modUtilHelp.h"
-#define ZORV_HAVE_SHOWHELP 1
-#endif
 
 QRect TwipsRect(int left, int top, int width, int height)
 {
@@ -433,50 +430,7 @@ void SettingsWindow::mnuFileExit_Click()
     reject();
 }
 
-namespace {
-
-#ifndef ZORV_HAVE_SHOWHELP
-QString helpPage(const QString &topic)
-{
-    static const QStringList pages = {
-        QStringLiteral("About_printer_utility_help.htm"),
-        QStringLiteral("Managing_system_security.htm"),
-        QStringLiteral("Adding_Deleting_Printer_Resources.htm"),
-        QStringLiteral("Selecting_Data_Capture_Fonts.htm"),
-        QStringLiteral("Assigning_User_Names_and_Passwords.htm"),
-        QStringLiteral("Downloading_Files_to_the_Printer.htm"),
-        QStringLiteral("Generating_ZORVmark_Background_Image.htm"),
-        QStringLiteral("Adjusting_MICR_Line_or_Page_Image_Position.htm"),
-        QStringLiteral("Managing_Audit_Reports.htm"),
-        QStringLiteral("Remapping_Printer_Paper_Trays.htm"),
-        QStringLiteral("Updating_Printer_Firmware.htm"),
-        QStringLiteral("About_printer_utility_help.htm"),
-        QStringLiteral("Implementing_Secure_Seal_Feature.htm"),
-        QStringLiteral("Setting_Regional_Options.htm"),
-        QStringLiteral("Using_Pattern_Processor.htm"),
-    };
-    for (int i = 0; i < pages.size(); ++i)
-        if (topic == QString::number(i))
-            return pages.at(i);
-    return {};
-}
-#endif
-
-} // namespace
-
-void SettingsWindow::mnuHelp_Click()
-{
-#ifdef ZORV_HAVE_SHOWHELP
-    ShowHelp(ctx);
-#else
-    const QString chm = ctx.state.HelpDir + QStringLiteral("Main.chm");
-    if (!QFileInfo::exists(chm)) {
-        tell(QStringLiteral("Main.chm\n"), QStringLiteral("Help file not found"), MsgIcon::Exclamation);
-        return;
-    }
-    ctx.platform.help->showTopic(this, chm + QStringLiteral("::/") + helpPage(ctx.state.HelpTopic));
-#endif
-}
+void SettingsWindow::mnuHelp_Click() { ShowHelp(ctx); }
 
 void SettingsWindow::UpdatePrinterProperties()
 {
