@@ -1,0 +1,60 @@
+// Settings > Security Options of the main window opens the security window on its printer.
+#include "doubles.h"
+#include "frmMain.h"
+#include "frmSecurity.h"
+#include "securityWindows.h"
+#include "windowRegistry.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+TEST(SecurityFromMainWindow, MenuItemShowsTheWindowModallyOwnedByTheMainWindow)
+{
+    TestContext t;
+    t.printers.add(QStringLiteral("Check Printer"), QStringLiteral("socket://10.0.0.9"), QStringLiteral("PCL"), true);
+    auto form = std::make_unique<frmMain>(t.ctx);
+    t.state().MainForm = form.get();
+    form->endProgram = [] {};
+    ASSERT_TRUE(form->Form_Load());
+    RegisterSecurityWindows();
+
+    // Product type "MICR Secure Printer" through the product popup.
+    const int item = int(frmMain::ProductCaptions().indexOf(QStringLiteral("MICR Secure Printer")));
+    form->runPopup = [&](QMenu *, const QPoint &) {
+        QAction *a = form->mnuProductList[size_t(item)];
+        a->trigger();
+        return a;
+    };
+    form->txtProduct_Click();
+    ASSERT_EQ(t.state().ProductCode, 2);
+    ASSERT_TRUE(form->mnuSecuritySecurity->isEnabled());
+    t.dialogs.log.clear();
+
+    bool ran = false;
+    t.dialogs.answerModal([&](QDialog *d) {
+        ran = true;
+        auto *w = qobject_cast<frmSecurity *>(d);
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return 0;
+        EXPECT_EQ(w->parentWidget(), form.get());
+        EXPECT_EQ(w->cboTonerSensorResponse->isEnabled(), true);  // gated for type 2
+        w->cboMICRmode->setCurrentIndex(3);
+        Q_EMIT w->cboMICRmode->activated(3);  // "MICR On"
+        w->cmdDownload->click();
+        w->FileSaved = true;
+        return 0;
+    });
+    t.dialogs.answerMessage(MsgResult::Ok);  // the confirmation
+    form->mnuSecuritySecurity->trigger();
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(t.spooler.jobs.size(), 1);
+    EXPECT_EQ(t.spooler.jobs.at(0).printer, QStringLiteral("Check Printer"));
+    EXPECT_TRUE(t.spooler.jobs.at(0).data.contains("\x1b%v1D\x1b%t2X\x1b%v0D"));
+    EXPECT_EQ(t.dialogs.log.value(0).objectName, QStringLiteral("frmSecurity"));
+
+    t.state().MainForm = nullptr;
+    ClearWindowRegistry();
+}
