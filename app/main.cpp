@@ -1,9 +1,8 @@
 // ZORV Printer Utility: wires the real platform services and starts the program.
 #include "appstate.h"
 #include "frmMain.h"
-#include "frmSecurity.h"
 #include "modMain.h"
-#include "windowRegistry.h"
+#include "securityWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,7 +71,7 @@ int main(int argc, char **argv)
     StdRandom random;
 
     AppContext ctx;
-    RegisterWindow(QStringLiteral("frmSecurity"), [](AppContext &c, QWidget *owner) { return new frmSecurity(c, owner); });
+    RegisterSecurityWindows();
     ctx.platform = {&spooler, &printers, &settings, &dialogs, &pagePrinter, &help, &shell, &clock, &random};
 
     const QString appPath = QCoreApplication::applicationDirPath();
