@@ -228,7 +228,8 @@ void SettingsWindow::updateCaption() { setWindowTitle(captionFor(CurrentFile)); 
 QString SettingsWindow::LastFolder() const
 {
     const QString folder = ctx.platform.settings->get(ctx.state.FoldersSection, Tag, ctx.state.UserDataDir);
-    return folder.isEmpty() ? ctx.state.UserDataDir : folder;
+    // A folder removed since is no place to start in.
+    return folder.isEmpty() || !QDir(folder).exists() ? ctx.state.UserDataDir : folder;
 }
 
 void SettingsWindow::setFolder(const QString &chosenPath)
@@ -315,7 +316,12 @@ ReadStatus SettingsWindow::ReadFile(const QString &path, QString *error)
         }
         if (kv.items().isEmpty()) {
             // The tag followed by something that holds no record at all is not our file.
-            QByteArray plain = m_params.scrambled ? DecryptString(bytes) : bytes;
+            QByteArray plain = bytes;
+            if (m_params.scrambled) {
+                if (plain.endsWith("\r\n"))
+                    plain.chop(2);  // the plain line end after the scrambled text
+                plain = DecryptString(plain);
+            }
             QString text = fromAnsi(plain);
             text = text.mid(text.indexOf(SettingsFileTag) + SettingsFileTag.size());
             text.remove(QChar(0));

@@ -4,6 +4,7 @@
 #include "doubles.h"
 #include "modConstants.h"
 #include "modOutput.h"
+#include "modUtilCrypt.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -38,9 +39,21 @@ public:
         return p;
     }
 
+    static SettingsWindowParams scrambledParams()
+    {
+        SettingsWindowParams p = makeParams(QStringLiteral("Probe Scrambled"), SettingsLayout::KeyVal);
+        p.scrambled = true;
+        return p;
+    }
+
     ProbeWindow(AppContext &c, const QString &tag = QStringLiteral("Probe Options"),
                 SettingsLayout layout = SettingsLayout::KeyVal)
-        : SettingsWindow(c, makeParams(tag, layout))
+        : ProbeWindow(c, makeParams(tag, layout))
+    {
+    }
+
+    ProbeWindow(AppContext &c, const SettingsWindowParams &params)
+        : SettingsWindow(c, params)
     {
         cboMode = new QComboBox(formArea());
         cboMode->setObjectName(QStringLiteral("cboMode"));
@@ -620,6 +633,43 @@ TEST_F(SettingsWindowTest, BadFilesAreRefusedAndChangeNothing)
         EXPECT_TRUE(w.CurrentFile.isEmpty());
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Probe Options"));
     }
+}
+
+TEST_F(SettingsWindowTest, ScrambledFilesRoundTripAndRefuseJunk)
+{
+    const QString path = dir + QStringLiteral("s.prb");
+    ProbeWindow w(tc.ctx, ProbeWindow::scrambledParams());
+    w.choose(1, 2, QStringLiteral("secret"));
+    tc.dialogs.answerSave(path);
+    w.mnuFileSave_Click();
+    const QByteArray bytes = readFile(path);
+    EXPECT_FALSE(bytes.contains("secret"));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(QFile(path).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+
+    ProbeWindow r(tc.ctx, ProbeWindow::scrambledParams());
+    tc.dialogs.answerOpen(path);
+    r.mnuFileOpen_Click();
+    EXPECT_EQ(r.edtName->text(), QStringLiteral("secret"));
+    EXPECT_EQ(r.cboLevel->currentText(), QStringLiteral("High"));
+
+    // The tag scrambled, then junk: refused.
+    const QString junk = dir + QStringLiteral("junk.prb");
+    writeFile(junk, EncryptString("[ZORVPRB,v1.0]\r\nnot a record at all", tc.random) + "\r\n");
+    tc.dialogs.answerOpen(junk);
+    tc.dialogs.answerMessage(MsgResult::Ok);
+    r.mnuFileOpen_Click();
+    EXPECT_EQ(tc.dialogs.messageTexts().value(0), WrongFileMessage);
+    EXPECT_EQ(r.CurrentFile, path);
+    EXPECT_EQ(r.edtName->text(), QStringLiteral("secret"));
+    // A file holding only the tag opens (every value empty).
+    const QString bare = dir + QStringLiteral("bare.prb");
+    writeFile(bare, EncryptString("[ZORVPRB,v1.0]\r\n", tc.random) + "\r\n");
+    tc.dialogs.answerOpen(bare);
+    r.mnuFileOpen_Click();
+    EXPECT_EQ(r.CurrentFile, bare);
+    EXPECT_EQ(r.edtName->text(), QString());
+    EXPECT_TRUE(tc.dialogs.allAnswersUsed());
 }
 
 // Exit, Esc and the close box share one unload with its Yes/No question.
