@@ -56,7 +56,7 @@ frmOutput::frmOutput(QWidget *parent) : QDialog(parent)
     txtOutput->setObjectName(QStringLiteral("txtOutput"));
     txtOutput->setReadOnly(true);
     txtOutput->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    txtOutput->setWordWrapMode(QTextOption::WrapAnywhere);
+    txtOutput->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     txtOutput->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtOutput->setGeometry(rect());
 }
