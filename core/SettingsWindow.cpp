@@ -204,6 +204,12 @@ void SettingsWindow::done(int r)
     QDialog::done(r);
 }
 
+void SettingsWindow::showEvent(QShowEvent *event)
+{
+    m_unloaded = false;
+    QDialog::showEvent(event);
+}
+
 void SettingsWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_unloaded) {

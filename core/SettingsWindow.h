@@ -179,6 +179,7 @@ protected:
 
     void done(int r) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;  // a window shown again asks again when it closes
 
     AppContext &ctx;
 

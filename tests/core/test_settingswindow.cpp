@@ -724,6 +724,18 @@ TEST_F(SettingsWindowTest, UnloadAsksOnceWhateverCloses)
         EXPECT_EQ(QFile::exists(target), c.written);
         EXPECT_TRUE(tc.dialogs.allAnswersUsed());
     }
+    // Shown again, the window asks again.
+    {
+        tc.dialogs.log.clear();
+        auto w = dirtyWindow();
+        w->show();
+        tc.dialogs.answerMessage(MsgResult::No);
+        w->close();
+        w->show();
+        tc.dialogs.answerMessage(MsgResult::No);
+        w->close();
+        EXPECT_EQ(tc.dialogs.messages().size(), 2);
+    }
     // A clean window closes without a question.
     tc.dialogs.log.clear();
     ProbeWindow clean(tc.ctx);
