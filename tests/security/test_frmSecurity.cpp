@@ -2,7 +2,9 @@
 #include "UpDown.h"
 #include "clsKeyVal.h"
 #include "doubles.h"
+#include "ReportForm.h"
 #include "frmSecurity.h"
+#include "frmSecurityPrint.h"
 #include "modUtilCrypt.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -485,8 +488,9 @@ TEST_F(SecurityWindow, SaveAndReopenRoundTripUnderEachProductType)
             want.tonerResponse = saved.tonerResponse;
         EXPECT_EQ(w->Options(), want);
         EXPECT_EQ(w->lblEscapeCHR->text(), QStringLiteral("ASCII 127"));
-        if (want == saved)  // types 2 and 5 enable everything
+        if (want == saved) {  // types 2 and 5 enable everything
             EXPECT_EQ(sendAndTakeJob(), job);
+        }
         EXPECT_EQ(t.settings.get(t.state().FoldersSection, QStringLiteral("Security Options"), QString()),
                   t.tempDir + QLatin1Char('/'));
         w.reset();
@@ -630,11 +634,26 @@ TEST_F(SecurityWindow, ReportPrintsTheValuesWithPasswordAndPinsMasked)
     EXPECT_EQ(t.pagePrinter->pages(), pages);
 }
 
+// Pictures of the window and its report; written where ZORV_SCREENSHOT_DIR points, if set.
 TEST_F(SecurityWindow, Screenshot)
 {
     open(2);
     choose(w->cboMICRmode, QStringLiteral("MICR Always"));
+    type(w->edtDecryptionPassword, QStringLiteral("secret"));
     w->show();
-    const QString out = QDir(QStringLiteral(ZORV_SOURCE_DIR)).filePath(QStringLiteral("build-f/frmSecurity.png"));
-    w->grab().save(out);
+    const QPixmap shot = w->grab();
+    EXPECT_EQ(shot.size(), QSize(408, 262 + w->menuBar->height()));
+    ReportForm form;
+    SecurityReportValues v;
+    v.micrMode = QStringLiteral("MICR Always");
+    v.decryptionPassword = QString(128, QLatin1Char('x'));
+    v.trayRemap = v.escapeChr = v.decryptionMode = v.languages = v.printerPin = v.micrPin = v.altCommandSet =
+        v.tonerResponse = QStringLiteral("(no change)");
+    frmSecurityPrint::Form_Load(form, t.state(), v);
+    form.setText(QStringLiteral("lblInfo"), frmSecurityPrint::ReportInfoText());
+    const QString dir = qEnvironmentVariable("ZORV_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        shot.save(dir + QStringLiteral("/frmSecurity.png"));
+        form.toImage(72).save(dir + QStringLiteral("/frmSecurityPrint.png"));
+    }
 }
