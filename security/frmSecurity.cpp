@@ -6,8 +6,8 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFont>
 #include <QFocusEvent>
+#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,12 +61,11 @@ frmSecurity::frmSecurity(AppContext &context, QWidget *parent) : SettingsWindow(
     setObjectName(QStringLiteral("frmSecurity"));
     QWidget *form = formArea();
     {
-        // The layout is measured for an 8-point dialog font.
-        QFont f;
+        // The captions are measured for a face with the metrics of the usual dialog font; the wide
+        // default face would clip "Toner Sensor Response" and the option note.
+        QFont f = form->font();
         f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
                        QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
-        f.setStyleHint(QFont::SansSerif);
-        f.setPointSizeF(8);
         form->setFont(f);
     }
 
