@@ -95,7 +95,7 @@ void fileStep(AppContext &ctx, const QByteArray &job, OutputResult &r)
     QString path, error;
     QFile f;
     for (int n = 0;; ++n) {
-        path = dir + QLatin1Char('/') + stamp + (n ? QStringLiteral("-%1").arg(n) : QString()) +
+        path = dir + QLatin1Char('/') + stamp + (n ? QStringLiteral("_%1").arg(n) : QString()) +
                QStringLiteral(".out");
         f.setFileName(path);
         // NewOnly: the file of an earlier job in the same second is never replaced.

@@ -186,7 +186,7 @@ TEST_F(Output, FileStepNamesFilesByTheSecondAndNeverReplacesOne)
     QByteArray fourth = "fourth";
     const OutputResult r4 = SendOutput(t.ctx, fourth);
     EXPECT_TRUE(r1.ok() && r2.ok() && r3.ok() && r4.ok());
-    EXPECT_EQ(outFiles(t), (QStringList{"20261215093005-1.out", "20261215093005-2.out", "20261215093005.out",
+    EXPECT_EQ(outFiles(t), (QStringList{"20261215093005.out", "20261215093005_1.out", "20261215093005_2.out",
                                         "20261215093006.out"}));
     EXPECT_EQ(r1.filePath, t.state().OutputDir + "/20261215093005.out");
     EXPECT_EQ(readFile(r1.filePath), job);
@@ -274,7 +274,7 @@ TEST_F(Output, HalfWrittenFileIsRemovedAndEarlierFileKept)
     EXPECT_FALSE(r.ok());
     ASSERT_EQ(t.dialogs.messages().size(), 1);
     EXPECT_TRUE(t.dialogs.messages()[0].text.startsWith(
-        "The job could not be written to the file " + t.state().OutputDir + "/20261215093005-1.out, so that file was removed."))
+        "The job could not be written to the file " + t.state().OutputDir + "/20261215093005_1.out, so that file was removed."))
         << t.dialogs.messages()[0].text.toStdString();
     EXPECT_EQ(outFiles(t), QStringList{"20261215093005.out"});
     EXPECT_EQ(readFile(t.state().OutputDir + "/20261215093005.out"), small);
