@@ -11,7 +11,15 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpServer>
+#include <QThread>
+#include <arpa/inet.h>
+#include <atomic>
 #include <cups/cups.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +41,111 @@ struct QueueRestorer {
         QProcess::execute(QStringLiteral("cupsaccept"), {queue});
     }
 };
+
+// A loopback relay to the spooler's TCP port that cuts its first connection once that has carried
+// cutAfter bytes towards the spooler; later connections are relayed whole.
+class CuttingRelay {
+public:
+    CuttingRelay(quint16 target, qint64 cutAfter) : m_target(target), m_cutAfter(cutAfter)
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(m_listen, reinterpret_cast<sockaddr *>(&a), len) != 0 || ::listen(m_listen, 8) != 0 ||
+            ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &len) != 0)
+            return;
+        port = ntohs(a.sin_port);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~CuttingRelay()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_listen);
+    }
+    quint16 port = 0;
+    std::atomic<bool> cut{false};
+
+private:
+    struct Pair { int client, server; qint64 up; bool cutting; };
+
+    void run()
+    {
+        std::vector<Pair> pairs;
+        bool first = true;
+        while (!m_stop) {
+            std::vector<pollfd> fds{{m_listen, POLLIN, 0}};
+            for (const Pair &p : pairs) {
+                fds.push_back({p.client, POLLIN, 0});
+                fds.push_back({p.server, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), 50) <= 0)
+                continue;
+            if (fds[0].revents & POLLIN) {
+                const int c = ::accept(m_listen, nullptr, nullptr);
+                const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+                sockaddr_in a{};
+                a.sin_family = AF_INET;
+                a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                a.sin_port = htons(m_target);
+                if (c >= 0 && ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
+                    pairs.push_back({c, s, 0, first});
+                    first = false;
+                } else {
+                    ::close(c);
+                    ::close(s);
+                }
+            }
+            for (size_t i = 0; i < pairs.size(); ++i) {
+                Pair &p = pairs[i];
+                const short cr = fds[1 + 2 * i].revents, sr = fds[2 + 2 * i].revents;
+                char buf[65536];
+                bool done = false;
+                if (cr & (POLLIN | POLLHUP | POLLERR)) {
+                    const ssize_t n = ::read(p.client, buf, sizeof buf);
+                    done = n <= 0 || ::send(p.server, buf, size_t(n), MSG_NOSIGNAL) != n;
+                    p.up += n > 0 ? n : 0;
+                    if (p.cutting && p.up >= m_cutAfter) {
+                        cut = true;
+                        done = true;
+                    }
+                }
+                if (!done && (sr & (POLLIN | POLLHUP | POLLERR))) {
+                    const ssize_t n = ::read(p.server, buf, sizeof buf);
+                    done = n <= 0 || ::send(p.client, buf, size_t(n), MSG_NOSIGNAL) != n;
+                }
+                if (done) {
+                    ::close(p.client);
+                    ::close(p.server);
+                    p.client = p.server = -1;
+                }
+            }
+            std::erase_if(pairs, [](const Pair &p) { return p.client < 0; });
+        }
+        for (const Pair &p : pairs) {
+            ::close(p.client);
+            ::close(p.server);
+        }
+    }
+
+    quint16 m_target;
+    qint64 m_cutAfter;
+    int m_listen = -1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The jobs the spooler still holds for a queue (lpstat -o).
+QString queuedJobs(const QString &queue)
+{
+    QProcess p;
+    p.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
+    p.waitForFinished(10000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
 
 class OutputE2e : public ::testing::Test {
 protected:
@@ -190,6 +303,37 @@ TEST_F(OutputE2e, SilentSpoolerIsGivenUpWithinSeconds)
     EXPECT_LT(ms, 6000);
 }
 
+TEST_F(OutputE2e, JobCutOffHalfWayIsCancelledNotLeftQueued)
+{
+    const quint16 port = quint16(qEnvironmentVariableIntValue("ZORV_SPOOLER_PORT"));
+    if (port == 0) {
+        if (e2eStrict())
+            FAIL() << "ZORV_SPOOLER_PORT not set";
+        GTEST_SKIP() << "ZORV_SPOOLER_PORT not set";
+    }
+    CuttingRelay relay(port, 2 * 1024 * 1024);
+    ASSERT_NE(relay.port, 0);
+    cupsSetServer(QByteArray("127.0.0.1:" + QByteArray::number(relay.port)).constData());
+    t.dialogs.answerMessage(MsgResult::Ok);
+    qint64 ms = 0;
+    const OutputResult r = send(QByteArray(8 * 1024 * 1024, '\x1b'), &ms);
+    cupsSetServer(nullptr);
+    EXPECT_TRUE(relay.cut);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.spool.status, SpoolResult::WriteFailed) << r.spool.reason.toStdString();
+    ASSERT_EQ(t.dialogs.messages().size(), 1);
+    EXPECT_TRUE(t.dialogs.messages()[0].text.startsWith("The job for the printer \"" + spooler.queue +
+                                                       "\" could not be handed to the print spooler whole"))
+        << t.dialogs.messages()[0].text.toStdString();
+    EXPECT_LT(ms, 10000);
+    QElapsedTimer wait;
+    wait.start();
+    while (!queuedJobs(spooler.queue).isEmpty() && wait.elapsed() < 5000)
+        QThread::msleep(50);
+    EXPECT_EQ(queuedJobs(spooler.queue), QString());
+    EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 0, 500));
+}
+
 TEST_F(OutputE2e, RejectingQueueIsToldAndNothingQueued)
 {
     QueueRestorer restore{spooler.queue};
@@ -250,6 +394,9 @@ TEST_F(OutputE2e, PrinterNotListeningDoesNotHoldTheCaller)
     EXPECT_GT(r.spool.jobId, 0);
     EXPECT_LT(ms, 5000);
     EXPECT_TRUE(t.dialogs.messages().isEmpty());
+    EXPECT_TRUE(queuedJobs(spooler.deadQueue).contains(spooler.deadQueue + "-" + QString::number(r.spool.jobId)))
+        << "the job waits in the queue";
+    QProcess::execute(QStringLiteral("cancel"), {spooler.deadQueue + "-" + QString::number(r.spool.jobId)});
 }
 
 TEST_F(OutputE2e, EmptyJobSendsNothingAndIsNoError)
