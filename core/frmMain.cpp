@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -46,6 +47,18 @@ protected:
         if (e->buttons() != Qt::NoButton)
             return;
         QTableWidget::mouseMoveEvent(e);
+    }
+};
+
+// Password boxes show "*" for each character.
+class AsteriskStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
@@ -414,8 +427,7 @@ void frmMain::buildControls()
         p.setColor(QPalette::Window, Qt::white);
         p.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
         lblLoading->setPalette(p);
-        QFont f(QStringLiteral("MS Sans Serif"));
-        f.setStyleHint(QFont::SansSerif);
+        QFont f = font();  // "MS Sans Serif" 9.75 falls back to the default sans serif face
         f.setPointSizeF(9.75);
         lblLoading->setFont(f);
     }
@@ -433,7 +445,9 @@ void frmMain::buildControls()
     txtAdminPassword->setObjectName(QStringLiteral("txtAdminPassword"));
     txtAdminPassword->setGeometry(px(120), px(600), px(1935), px(315));
     txtAdminPassword->setEchoMode(QLineEdit::Password);
-    txtAdminPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    auto *asterisk = new AsteriskStyle;
+    asterisk->setParent(txtAdminPassword);
+    txtAdminPassword->setStyle(asterisk);
     txtAdminPassword->setContextMenuPolicy(Qt::NoContextMenu);
     txtAdminPassword->setToolTip(QStringLiteral("Enter administrator password for selected printer"));
     connect(txtAdminPassword, &QLineEdit::textChanged, this, [this] { txtAdminPassword_Change(); });

@@ -774,6 +774,7 @@ TEST_F(MainWindow, LayoutAndScreenshots)
     splash.Form_Load();
     EXPECT_EQ(splash.lblVersion->text(), QStringLiteral("version 3.3.17"));
     EXPECT_EQ(splash.size(), QSize(527, 354));
+    EXPECT_FALSE(splash.Picture1->pixmap().isNull());
     EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
     const QString dir = qEnvironmentVariable("ZORV_SCREENSHOT_DIR");
     if (!dir.isEmpty()) {
