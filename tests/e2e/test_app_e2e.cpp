@@ -1,8 +1,12 @@
 // The real program against the private spooler: its printer list holds the spooler's queues.
+#include "doubles.h"
 #include "e2e.h"
+#include "frmMain.h"
 #include "settingsstore.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QTableWidget>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -23,14 +27,77 @@ QStringList spoolerQueues(const E2eSpooler &s)
     return QString::fromUtf8(lpstat.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// Queues this file adds for a while; the other test leaves them out of its comparison.
+const QString OwnPrefix = QStringLiteral("ZORV_AppE2e_");
+
+QStringList withoutOwn(QStringList names)
+{
+    names.removeIf([](const QString &n) { return n.startsWith(OwnPrefix); });
+    return names;
+}
+
+int lpadmin(const E2eSpooler &s, const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), s.server);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("lpadmin"), args);
+    return p.waitForFinished(15000) ? p.exitCode() : -1;
+}
+
 } // namespace
+
+TEST(AppE2e, SwitchPortAndOddNamesFromTheRealPrinterList)
+{
+    ZORV_REQUIRE_SPOOLER(s);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString sw = OwnPrefix + QStringLiteral("Switch_") + pid;
+    const QString odd = OwnPrefix + QStringLiteral("Süd_") + pid;
+    ASSERT_EQ(lpadmin(s, {"-p", sw, "-v", "socket://127.0.0.1:9/LPT1-%20%20PA%20(auto%20switch)", "-E"}), 0);
+    ASSERT_EQ(lpadmin(s, {"-p", odd, "-v", "socket://127.0.0.1:9", "-E"}), 0);
+    struct Cleanup {
+        const E2eSpooler &s;
+        QStringList queues;
+        ~Cleanup()
+        {
+            for (const QString &q : queues)
+                lpadmin(s, {"-x", q});
+        }
+    } cleanup{s, {sw, odd}};
+
+    qputenv("CUPS_SERVER", s.server.toLocal8Bit());
+    TestContext t;
+    CupsPrinterList real;
+    t.ctx.platform.printers = &real;
+    t.state().CommandLine = QStringLiteral("PLANTREVEAL");
+    frmMain form(t.ctx);
+    form.endProgram = [] {};
+    ASSERT_TRUE(form.Form_Load());
+    int swRow = -1, oddRow = -1;
+    for (int r = 0; r < form.fgPrinters->rowCount(); ++r) {
+        const QString name = form.fgPrinters->item(r, frmMain::ColName)->text();
+        swRow = name == sw ? r : swRow;
+        oddRow = name == odd ? r : oddRow;
+    }
+    ASSERT_GE(swRow, 0);
+    ASSERT_GE(oddRow, 0);
+    EXPECT_EQ(form.fgPrinters->item(swRow, frmMain::ColPort)->text(),
+              QStringLiteral("socket://127.0.0.1:9/LPT1-  PA (auto switch)"));
+    const int swIndex = form.fgPrinters->item(swRow, frmMain::ColIndex)->text().toInt();
+    EXPECT_EQ(t.state().SwitchPrinter[1], swIndex);
+    for (int k = 2; k <= 8; ++k)
+        EXPECT_EQ(t.state().SwitchPrinter[size_t(k)], -1) << k;
+    // The spooler's default queue is the one selected.
+    EXPECT_EQ(t.state().Printers.at(t.state().PrinterIndex).name, s.queue);
+}
 
 TEST(AppE2e, ProgramListsTheSpoolersQueuesAndSavesTheirTypes)
 {
     ZORV_REQUIRE_SPOOLER(s);
     const QString exe = QStringLiteral(ZORV_PROGRAM_DIR "/zorv-printer-utility");
     ASSERT_TRUE(QFileInfo(exe).isExecutable()) << "build the zorv-printer-utility target first: " << exe.toStdString();
-    const QStringList queues = spoolerQueues(s);
+    const QStringList queues = withoutOwn(spoolerQueues(s));
     ASSERT_TRUE(queues.contains(s.queue)) << queues.join(' ').toStdString();
 
     // A fresh per-user settings store holding one known and one vanished printer.
@@ -69,6 +136,8 @@ TEST(AppE2e, ProgramListsTheSpoolersQueuesAndSavesTheirTypes)
     const QList<QPair<QString, QString>> types = saved.getAll(QStringLiteral("Product Type"));
     QStringList listed;
     for (const auto &kv : types) {
+        if (kv.first.startsWith(OwnPrefix))
+            continue;
         listed << kv.first;
         EXPECT_EQ(kv.second, kv.first == s.queue ? QStringLiteral("MICR Secure Printer") : QStringLiteral("Other Printer"))
             << kv.first.toStdString();
