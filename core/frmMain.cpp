@@ -412,7 +412,10 @@ void frmMain::buildControls()
     fgPrinters->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fgPrinters->hide();
     connect(fgPrinters->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { fgPrinters_SelChange(); });
+            [this] {
+                if (!m_filling)
+                    fgPrinters_SelChange();
+            });
     connect(fgPrinters, &QTableWidget::cellClicked, this, [this] { fgPrinters_Click(); });
 
     lblLoading = new QLabel(central);
@@ -603,7 +606,7 @@ bool frmMain::Form_Load()
 
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return genericLess(a.name, b.name); });
     {
-        const QSignalBlocker block(fgPrinters->selectionModel());
+        m_filling = true;  // the load applies the selection itself, at its end
         fgPrinters->setUpdatesEnabled(false);
         fgPrinters->setRowCount(int(rows.size()));
         for (int r = 0; r < rows.size(); ++r) {
@@ -632,6 +635,7 @@ bool frmMain::Form_Load()
         txtProduct->setText(rows.at(selected).product);
         fgPrinters->resize(fgPrinters->width(), px(3000));
         fgPrinters->scrollToItem(fgPrinters->item(selected, ColName), QAbstractItemView::PositionAtTop);
+        m_filling = false;
     }
 
     lblLoading->hide();
@@ -673,11 +677,8 @@ void frmMain::fgPrinters_SelChange()
     if (row < 0 || !fgPrinters->item(row, ColName))
         return;
     AppState &s = m_ctx.state;
-    {
-        const QSignalBlocker block(fgPrinters->selectionModel());
-        fgPrinters->selectionModel()->select(fgPrinters->model()->index(row, 0),
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
+    fgPrinters->selectionModel()->select(fgPrinters->model()->index(row, 0),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     s.PrinterIndex = qint16(qRound(fgPrinters->item(row, ColIndex)->text().toDouble()));
     s.PrinterPort = fgPrinters->item(row, ColPort)->text();
     txtPrinterDriver->setText(fgPrinters->item(row, ColDriver)->text());

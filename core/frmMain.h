@@ -196,6 +196,7 @@ private:
     QHash<int, QString> m_passwords;  // by system position; never shown anywhere
     QString m_lastPassword;           // the box's last accepted text
     bool m_unloaded = false;
+    bool m_filling = false;
 };
 
 // The hooks with which Main creates and loads the main window, and afterwards shows

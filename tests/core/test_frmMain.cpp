@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -141,6 +142,26 @@ TEST_F(MainWindow, LoadListsSortedPrintersAndSelectsTheDefault)
     EXPECT_EQ(t.state().PrinterIndex, 1);
     EXPECT_EQ(t.state().PrinterPort, QStringLiteral("ipp://host/printers/a"));
     EXPECT_EQ(form->txtPrinterDriver->text(), QStringLiteral("Generic PCL Laser"));
+}
+
+TEST_F(MainWindow, DragOverRowsKeepsTheRowWhereItBegan)
+{
+    for (const char *n : {"A", "B", "C", "D"})
+        t.printers.add(n, QStringLiteral("port-") + n, QString(), QLatin1String(n) == QLatin1String("D"));
+    load();
+    QWidget *vp = grid()->viewport();
+    const QPoint a = grid()->visualItemRect(grid()->item(0, 0)).center();
+    const QPoint c = grid()->visualItemRect(grid()->item(2, 0)).center();
+    QTest::mousePress(vp, Qt::LeftButton, {}, a);
+    QMouseEvent move(QEvent::MouseMove, c, vp->mapToGlobal(c), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, c);
+    EXPECT_EQ(grid()->currentRow(), 0);
+    EXPECT_EQ(grid()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(t.state().PrinterPort, QStringLiteral("port-A"));
+    // The keyboard moves the selection too.
+    QTest::keyClick(grid(), Qt::Key_Down);
+    EXPECT_EQ(t.state().PrinterPort, QStringLiteral("port-B"));
 }
 
 TEST_F(MainWindow, SortIsNumericForNumbersAndTextOtherwise)
