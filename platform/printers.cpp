@@ -27,11 +27,36 @@ int collect(void *user, unsigned flags, cups_dest_t *dest)
     return 1;
 }
 
+int abortOnTimeout(http_t *, void *) { return 0; }
+
+// Asks the spooler once on our own connection, where our timeout holds: the library's own
+// requests wait as long as a spooler keeps the connection open without answering.
+// Returns why the spooler cannot be asked, or empty when it answered.
+QString probeSpooler(int timeoutMs)
+{
+    const QString server = QString::fromUtf8(cupsServer());
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs, nullptr);
+    if (!http)
+        return QStringLiteral("cannot connect to the print spooler at %1").arg(server);
+    httpSetTimeout(http, timeoutMs / 1000.0, abortOnTimeout, nullptr);
+    ipp_t *response = cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    httpClose(http);
+    if (!response)
+        return QStringLiteral("the print spooler at %1 does not answer").arg(server);
+    ippDelete(response);  // any answer will do, "no default printer" included
+    return {};
+}
+
 } // namespace
 
 PrinterListResult CupsPrinterList::list()
 {
     PrinterListResult r;
+    if (const QString why = probeSpooler(m_timeoutMs); !why.isEmpty()) {
+        r.ok = false;
+        r.error = why;
+        return r;
+    }
     Collected c;
     // Permanent queues only: no wait for network discovery.
     const int rc = cupsEnumDests(CUPS_DEST_FLAGS_NONE, 5000, nullptr, 0, CUPS_PRINTER_DISCOVERED, collect, &c);

@@ -23,5 +23,9 @@ public:
 
 class CupsPrinterList : public IPrinterList {
 public:
+    explicit CupsPrinterList(int timeoutMs = 5000) : m_timeoutMs(timeoutMs) {}
     PrinterListResult list() override;
+
+private:
+    int m_timeoutMs;
 };

@@ -5,6 +5,7 @@
 #include "platform.h"
 
 #include <QElapsedTimer>
+#include <QTcpServer>
 #include <cups/cups.h>
 
 namespace {
@@ -167,4 +168,24 @@ TEST_F(SpoolerE2e, PrinterListOfStoppedSpoolerIsAnError)
     EXPECT_TRUE(r.printers.isEmpty());
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_LT(t.elapsed(), 8000);
+}
+
+TEST(SilentSpooler, ListAndJobGiveUpInsteadOfWaiting)
+{
+    // A server that takes connections and never answers (nothing accepts them here).
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    const ServerOverride bogus("127.0.0.1:" + QByteArray::number(silent.serverPort()));
+
+    QElapsedTimer t;
+    t.start();
+    const PrinterListResult list = CupsPrinterList(1000).list();
+    EXPECT_FALSE(list.ok);
+    EXPECT_FALSE(list.error.isEmpty());
+    EXPECT_LT(t.elapsed(), 6000);
+
+    t.restart();
+    const SpoolResult r = CupsSpooler(1000).sendRaw(QStringLiteral("ZORV_Virtual_1"), "data", QStringLiteral("Lost"));
+    EXPECT_EQ(r.status, SpoolResult::SpoolerUnreachable);
+    EXPECT_LT(t.elapsed(), 6000);
 }
