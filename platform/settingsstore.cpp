@@ -37,9 +37,9 @@ bool QSettingsStore::save(const QString &section, const QString &name, const QSt
 {
     if (m_broken)
         return false;  // never overwrite a file we could not read
+    // Written to disk when the store closes (or Qt syncs on its own), not value by value.
     m_settings->setValue(enc(section) + QLatin1Char('/') + enc(name), value);
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    return true;
 }
 
 QList<QPair<QString, QString>> QSettingsStore::getAll(const QString &section)
@@ -58,8 +58,7 @@ bool QSettingsStore::deleteSection(const QString &section)
     if (m_broken)
         return false;
     m_settings->remove(enc(section));
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    return true;
 }
 
 QString QSettingsStore::problem() const
