@@ -34,7 +34,9 @@ int abortOnTimeout(http_t *, void *) { return 0; }
 // Returns why the spooler cannot be asked, or empty when it answered.
 QString probeSpooler(int timeoutMs)
 {
-    const QString server = QString::fromUtf8(cupsServer());
+    QString server = QString::fromUtf8(cupsServer());
+    if (!server.startsWith(QLatin1Char('/')))
+        server += QLatin1Char(':') + QString::number(ippPort());
     http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs, nullptr);
     if (!http)
         return QStringLiteral("cannot connect to the print spooler at %1").arg(server);
