@@ -794,15 +794,6 @@ TEST_F(SettingsWindowTest, UpdatePrinterSendsTheOptionJob)
     EXPECT_EQ(tc.dialogs.messages().size(), 3);
 }
 
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(20000))
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 TEST_F(SettingsWindowTest, PrintShowsPageSetupAndPrintsTheReport)
 {
     auto w = dirtyWindow();

@@ -584,16 +584,6 @@ TEST_F(SecurityWindow, SaveRefusesValuesItWouldNotReadBack)
 
 TEST_F(SecurityWindow, ReportPrintsTheValuesWithPasswordAndPinsMasked)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
-    const auto pdfText = [&](const QString &pdf) {
-        QProcess p;
-        p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished(20000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    };
-
     open(2);
     t.dialogs.answerPrinter(QStringLiteral("Office Laser"));
     w->mnuFilePrint_Click();

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -201,4 +202,13 @@ void TestContext::setPrinters(const QStringList &names, int selected)
     for (const QString &n : names)
         ctx.state.Printers.append({n, QStringLiteral("socket://127.0.0.1:9100"), QStringLiteral("Raw"), false});
     ctx.state.PrinterIndex = qint16(selected);
+}
+
+QString pdfText(const QString &pdfPath)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        ADD_FAILURE() << "pdftotext could not read " << pdfPath.toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -155,3 +155,6 @@ public:
     // Makes the printers known to the state as the main window would.
     void setPrinters(const QStringList &names, int selected = 0);
 };
+
+// The text of a PDF as pdftotext -layout gives it.
+QString pdfText(const QString &pdfPath);
