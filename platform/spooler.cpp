@@ -43,7 +43,9 @@ QueueState askQueue(http_t *http, const char *name)
     ipp_t *response = cupsDoRequest(http, request, "/");
     const ipp_status_t st = cupsLastError();
     if (!response) {
-        q.reason = lastError();
+        // After a timeout the library's last error can still read "Success".
+        if (st > IPP_STATUS_OK_EVENTS_COMPLETE)
+            q.reason = lastError();
     } else if (st == IPP_STATUS_ERROR_NOT_FOUND) {
         q.answered = true;
     } else if (st > IPP_STATUS_OK_EVENTS_COMPLETE) {
