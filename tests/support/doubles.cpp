@@ -166,12 +166,13 @@ bool FakeShell::fileExists(const QString &path)
 }
 
 namespace {
-QString freshFolder()
+// A fresh program folder below a temporary folder of its own.
+QString freshFolder(QString *owner)
 {
-    static int n = 0;
     QTemporaryDir tmp;
     tmp.setAutoRemove(false);
-    const QString base = tmp.path() + QStringLiteral("/prog%1").arg(++n);
+    *owner = tmp.path();
+    const QString base = tmp.path() + QStringLiteral("/prog");
     QDir().mkpath(base);
     return base;
 }
@@ -179,7 +180,7 @@ QString freshFolder()
 
 TestContext::TestContext()
 {
-    tempDir = freshFolder();
+    tempDir = freshFolder(&m_ownerDir);
     pagePrinter = std::make_unique<PdfPagePrinter>(tempDir + QStringLiteral("/page.pdf"));
     ctx.platform.spooler = &spooler;
     ctx.platform.printers = &printers;
@@ -194,6 +195,12 @@ TestContext::TestContext()
     SetFolderPaths(ctx.state, tempDir);
     SetFixedStrings(ctx.state);
     InitCryptTable();
+}
+
+TestContext::~TestContext()
+{
+    if (!m_ownerDir.isEmpty())
+        QDir(m_ownerDir).removeRecursively();
 }
 
 void TestContext::setPrinters(const QStringList &names, int selected)

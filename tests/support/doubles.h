@@ -139,6 +139,9 @@ public:
 class TestContext {
 public:
     TestContext();
+    ~TestContext();
+    TestContext(const TestContext &) = delete;
+    TestContext &operator=(const TestContext &) = delete;
     AppContext ctx;
     FakeSpooler spooler;
     FakePrinterList printers;
@@ -154,6 +157,9 @@ public:
     AppState &state() { return ctx.state; }
     // Makes the printers known to the state as the main window would.
     void setPrinters(const QStringList &names, int selected = 0);
+
+private:
+    QString m_ownerDir;  // removed with the context
 };
 
 // The text of a PDF as pdftotext -layout gives it.
