@@ -99,18 +99,14 @@ ReadStatus clsKeyVal::DepersistBytes(const QByteArray &fileBytes, const QString 
             break;
         const qsizetype sep = text.indexOf(varSepPat, start);
         const qsizetype end = text.indexOf(close, start);
-        if (sep < 0 || end < 0 || sep > end) {
+        // The separator must come, whole, before the closing marks.
+        if (sep < 0 || end < 0 || sep + varSepPat.size() > end) {
             m_lastStatus = ReadStatus::Corrupt;
             m_lastError = QStringLiteral("a record of the file is damaged");
             return m_lastStatus;
         }
         const qsizetype keyFrom = start + open.size();
         const qsizetype valFrom = sep + varSepPat.size();
-        if (end < valFrom) {  // separator overlapping the closing marks
-            m_lastStatus = ReadStatus::Corrupt;
-            m_lastError = QStringLiteral("a record of the file is damaged");
-            return m_lastStatus;
-        }
         parsed.SetVal(text.mid(keyFrom, sep - keyFrom), text.mid(valFrom, end - valFrom));
         p = end;
     }
