@@ -1,5 +1,6 @@
 #include "frmAbout.h"
 
+#include "SettingsWindow.h"
 #include "frmMain.h"
 
 #include <QAction>
@@ -13,9 +14,6 @@
 #include <limits>
 
 namespace {
-
-constexpr int px(int twips) { return (twips + 7) / 15; }
-QRect twipsRect(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
 
 // Installed programs that show the system's hardware and software, tried in this order.
 const char *const KnownSysInfoPrograms[] = {"hardinfo", "hardinfo2", "kinfocenter"};
@@ -55,7 +53,7 @@ frmAbout::frmAbout(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ct
     setWindowTitle(QStringLiteral("About ") + AppTitle);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(px(5865), px(3630));
+    setFixedSize(TwipsToPixels(5865), TwipsToPixels(3630));
     // The layout is measured for an 8 point dialog font.
     QFont small = font();
     small.setPointSizeF(8);
@@ -63,27 +61,27 @@ frmAbout::frmAbout(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ct
 
     picZorvTransparent = new QLabel(this);
     picZorvTransparent->setObjectName(QStringLiteral("picZorvTransparent"));
-    picZorvTransparent->setGeometry(twipsRect(300, 60, 1110, 1035));
-    picZorvTransparent->setPixmap(Logo(px(1110), px(1035)));
+    picZorvTransparent->setGeometry(TwipsRect(300, 60, 1110, 1035));
+    picZorvTransparent->setPixmap(Logo(TwipsToPixels(1110), TwipsToPixels(1035)));
     picZorvTransparent->installEventFilter(this);
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setGeometry(twipsRect(1500, 240, 1860, 255));
+    lblTitle->setGeometry(TwipsRect(1500, 240, 1860, 255));
 
     lblVersion = new QLabel(this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblVersion->setGeometry(twipsRect(3240, 240, 1260, 255));
+    lblVersion->setGeometry(TwipsRect(3240, 240, 1260, 255));
 
     lblBuildDate = new QLabel(this);
     lblBuildDate->setObjectName(QStringLiteral("lblBuildDate"));
-    lblBuildDate->setGeometry(twipsRect(4560, 240, 1140, 255));
+    lblBuildDate->setGeometry(TwipsRect(4560, 240, 1140, 255));
 
     lblDiagnostics = new QLabel(QStringLiteral("Diagnostics Mode"), this);
     lblDiagnostics->setObjectName(QStringLiteral("lblDiagnostics"));
     lblDiagnostics->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblDiagnostics->setGeometry(twipsRect(3960, 720, 1740, 255));
+    lblDiagnostics->setGeometry(TwipsRect(3960, 720, 1740, 255));
     QPalette red = lblDiagnostics->palette();
     red.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
     lblDiagnostics->setPalette(red);
@@ -97,19 +95,19 @@ frmAbout::frmAbout(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ct
     lblDescription->setObjectName(QStringLiteral("lblDescription"));
     lblDescription->setWordWrap(true);
     lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblDescription->setGeometry(twipsRect(300, 1200, 5295, 990));
+    lblDescription->setGeometry(TwipsRect(300, 1200, 5295, 990));
 
     // The etched separator: a grey line over a white one.
     Line1_0 = new QFrame(this);
     Line1_0->setObjectName(QStringLiteral("Line1_0"));
-    Line1_0->setGeometry(px(90), px(2280), width() - 2 * px(90), 1);
+    Line1_0->setGeometry(TwipsToPixels(90), TwipsToPixels(2280), width() - 2 * TwipsToPixels(90), 1);
     Line1_0->setAutoFillBackground(true);
     QPalette grey = Line1_0->palette();
     grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
     Line1_0->setPalette(grey);
     Line1_1 = new QFrame(this);
     Line1_1->setObjectName(QStringLiteral("Line1_1"));
-    Line1_1->setGeometry(px(90), px(2280) + 1, width() - 2 * px(90), 1);
+    Line1_1->setGeometry(TwipsToPixels(90), TwipsToPixels(2280) + 1, width() - 2 * TwipsToPixels(90), 1);
     Line1_1->setAutoFillBackground(true);
     QPalette white = Line1_1->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -117,13 +115,13 @@ frmAbout::frmAbout(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ct
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(twipsRect(4320, 2520, 1260, 345));
+    cmdOK->setGeometry(TwipsRect(4320, 2520, 1260, 345));
     cmdOK->setAutoDefault(false);
     cmdOK->setDefault(true);
 
     cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo->setGeometry(twipsRect(4320, 3075, 1260, 345));
+    cmdSysInfo->setGeometry(TwipsRect(4320, 3075, 1260, 345));
     cmdSysInfo->setAutoDefault(false);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
