@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "SettingsWindow.h"
 #include "frmSplash.h"
 
 #include <QAction>
@@ -23,8 +24,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int px(int twips) { return twips / 15; }
 
 const QString OtherPrinter = QStringLiteral("Other Printer");
 const QString AutoSwitchMark = QStringLiteral("(auto switch)");
@@ -193,7 +192,7 @@ frmMain::frmMain(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ctx(
     buildMenus();
     buildControls();
     // A fixed outer size of 7950 x 5350 twips: the client area less the frame and title bar.
-    setFixedSize(px(MeWidth) - 8, menuBar()->sizeHint().height() + px(4620));
+    setFixedSize(TwipsToPixels(MeWidth) - 8, menuBar()->sizeHint().height() + TwipsToPixels(4620));
 }
 
 frmMain::~frmMain()
@@ -400,7 +399,7 @@ void frmMain::buildControls()
 
     fgPrinters = new PrinterGrid(2, ColCount, central);
     fgPrinters->setObjectName(QStringLiteral("fgPrinters"));
-    fgPrinters->setGeometry(px(120), px(240), px(7575), px(330));
+    fgPrinters->setGeometry(TwipsRect(120, 240, 7575, 330));
     fgPrinters->setSelectionBehavior(QAbstractItemView::SelectRows);
     fgPrinters->setSelectionMode(QAbstractItemView::SingleSelection);
     fgPrinters->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -434,19 +433,19 @@ void frmMain::buildControls()
         f.setPointSizeF(9.75);
         lblLoading->setFont(f);
     }
-    lblLoading->move(px(3900), px(1440));
+    lblLoading->move(TwipsToPixels(3900), TwipsToPixels(1440));
     lblLoading->hide();
 
     fraPrinterInformation = new QGroupBox(QStringLiteral("Selected Printer Information"), central);
     fraPrinterInformation->setObjectName(QStringLiteral("fraPrinterInformation"));
-    fraPrinterInformation->setGeometry(px(120), px(3360), px(7575), px(1095));
+    fraPrinterInformation->setGeometry(TwipsRect(120, 3360, 7575, 1095));
     QWidget *fr = fraPrinterInformation;
 
     lblAdminPassword = plainLabel(fr, "lblAdminPassword", QStringLiteral("Admin Password"));
-    lblAdminPassword->setGeometry(px(120), px(360), px(1815), px(255));
+    lblAdminPassword->setGeometry(TwipsRect(120, 360, 1815, 255));
     txtAdminPassword = new QLineEdit(fr);
     txtAdminPassword->setObjectName(QStringLiteral("txtAdminPassword"));
-    txtAdminPassword->setGeometry(px(120), px(600), px(1935), px(315));
+    txtAdminPassword->setGeometry(TwipsRect(120, 600, 1935, 315));
     txtAdminPassword->setEchoMode(QLineEdit::Password);
     auto *asterisk = new AsteriskStyle;
     asterisk->setParent(txtAdminPassword);
@@ -457,9 +456,9 @@ void frmMain::buildControls()
     txtAdminPassword->installEventFilter(this);
 
     lblProductType = plainLabel(fr, "lblProductType", QStringLiteral("ZORV Security Printing Solution"));
-    lblProductType->setGeometry(px(2280), px(360), px(2715), px(195));
+    lblProductType->setGeometry(TwipsRect(2280, 360, 2715, 195));
     txtProduct = boxLabel(fr, "txtProduct");
-    txtProduct->setGeometry(px(2280), px(600), px(2895), px(315));
+    txtProduct->setGeometry(TwipsRect(2280, 600, 2895, 315));
     txtProduct->setToolTip(QStringLiteral("Click to change Product Type"));
     txtProduct->setBackgroundRole(QPalette::Base);
     txtProduct->setForegroundRole(QPalette::Text);
@@ -469,18 +468,18 @@ void frmMain::buildControls()
     fraFake = new QFrame(fr);
     fraFake->setObjectName(QStringLiteral("fraFake"));
     fraFake->setFrameShape(QFrame::NoFrame);
-    fraFake->setGeometry(px(4720), px(540), px(495), px(435));
+    fraFake->setGeometry(TwipsRect(4720, 540, 495, 435));
     cboFake = new QComboBox(fraFake);
     cboFake->setObjectName(QStringLiteral("cboFake"));
-    cboFake->setGeometry(-px(120), px(60), px(390), px(315));
+    cboFake->setGeometry(-TwipsToPixels(120), TwipsToPixels(60), TwipsToPixels(390), TwipsToPixels(315));
     cboFake->setFocusPolicy(Qt::TabFocus);
     cboFake->installEventFilter(this);
     fraFake->raise();
 
     lblPrinterDriver = plainLabel(fr, "lblPrinterDriver", QStringLiteral("Windows Printer Driver"));
-    lblPrinterDriver->setGeometry(px(5280), px(360), px(1935), px(255));
+    lblPrinterDriver->setGeometry(TwipsRect(5280, 360, 1935, 255));
     txtPrinterDriver = boxLabel(fr, "txtPrinterDriver");
-    txtPrinterDriver->setGeometry(px(5280), px(600), px(1935), px(315));
+    txtPrinterDriver->setGeometry(TwipsRect(5280, 600, 1935, 315));
     txtPrinterDriver->setToolTip(QStringLiteral("Driver associated with printer selected"));
     {
         QPalette p = txtPrinterDriver->palette();
@@ -542,8 +541,8 @@ bool frmMain::Form_Load()
     lblLoading->raise();
 
     // The grid.
-    fgPrinters->setColumnWidth(ColName, px(4500));
-    fgPrinters->setColumnWidth(ColPort, px(3000));
+    fgPrinters->setColumnWidth(ColName, TwipsToPixels(4500));
+    fgPrinters->setColumnWidth(ColPort, TwipsToPixels(3000));
     for (int c = ColIndex; c < ColCount; ++c)
         fgPrinters->setColumnHidden(c, true);
     fgPrinters->setHorizontalHeaderItem(
@@ -633,7 +632,7 @@ bool frmMain::Form_Load()
         s.PrinterPort = rows.at(selected).port;
         txtPrinterDriver->setText(rows.at(selected).driver);
         txtProduct->setText(rows.at(selected).product);
-        fgPrinters->resize(fgPrinters->width(), px(3000));
+        fgPrinters->resize(fgPrinters->width(), TwipsToPixels(3000));
         fgPrinters->scrollToItem(fgPrinters->item(selected, ColName), QAbstractItemView::PositionAtTop);
         m_filling = false;
     }
@@ -702,7 +701,7 @@ void frmMain::fgPrinters_Click()
 
 void frmMain::txtProduct_Click()
 {
-    const QPoint local(txtProduct->x() + px(60), px(2900));
+    const QPoint local(txtProduct->x() + TwipsToPixels(60), TwipsToPixels(2900));
     runPopup(mnuProduct, centralWidget()->mapToGlobal(local));
     ProductChange();
     fraPrinterInformation->repaint();

@@ -1,5 +1,6 @@
 #include "frmSplash.h"
 
+#include "SettingsWindow.h"
 #include "appstate.h"
 
 #include <QFrame>
@@ -9,8 +10,6 @@
 #include <QScreen>
 
 namespace {
-constexpr int px(int twips) { return twips / 15; }
-
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QFont &font)
 {
     auto *l = new QLabel(text, parent);
@@ -30,7 +29,7 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent)
     initSplashResources();  // the logo lives in this static library's resources
     setObjectName(QStringLiteral("frmSplash"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(px(7905), px(5310));
+    setFixedSize(TwipsToPixels(7905), TwipsToPixels(5310));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
@@ -39,7 +38,7 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent)
 
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(px(2220), px(300), px(3585), px(1275));
+    Picture1->setGeometry(TwipsRect(2220, 300, 3585, 1275));
     Picture1->setPixmap(QPixmap(QStringLiteral(":/splash/splash_logo.png")));
 
     // Arial 15.75: taken as the default sans serif face, since looking up a face family of its
@@ -48,11 +47,11 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent)
     arial.setPointSizeF(15.75);
     lblCompanyProduct_0 = label(this, "lblCompanyProduct_0", AppTitle, arial);
     // Centred on the window, as its design place centres it.
-    lblCompanyProduct_0->move((width() - lblCompanyProduct_0->width()) / 2, px(2400));
+    lblCompanyProduct_0->move((width() - lblCompanyProduct_0->width()) / 2, TwipsToPixels(2400));
 
     Line1_0 = new QFrame(this);
     Line1_0->setObjectName(QStringLiteral("Line1_0"));
-    Line1_0->setGeometry(px(135), px(2880) - 1, px(7680) - px(135), 3);
+    Line1_0->setGeometry(TwipsToPixels(135), TwipsToPixels(2880) - 1, TwipsToPixels(7680) - TwipsToPixels(135), 3);
     Line1_0->setAutoFillBackground(true);
     QPalette black = Line1_0->palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -67,8 +66,8 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent)
     lblVersion = label(this, "lblVersion", QStringLiteral("version"), sans);
     lblVersion->setAlignment(Qt::AlignRight);
     // Both right-aligned labels end where the rule ends.
-    lblPlatform->move(px(7680) - lblPlatform->width(), px(3120));
-    lblVersion->move(px(7680) - lblVersion->width(), px(3375));
+    lblPlatform->move(TwipsToPixels(7680) - lblPlatform->width(), TwipsToPixels(3120));
+    lblVersion->move(TwipsToPixels(7680) - lblVersion->width(), TwipsToPixels(3375));
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -78,5 +77,5 @@ void frmSplash::Form_Load()
 {
     lblVersion->setText(QStringLiteral("version %1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
     lblVersion->adjustSize();
-    lblVersion->move(px(7680) - lblVersion->width(), px(3375));
+    lblVersion->move(TwipsToPixels(7680) - lblVersion->width(), TwipsToPixels(3375));
 }
