@@ -1,5 +1,6 @@
 #include "frmOutput.h"
 
+#include "SettingsWindow.h"
 #include "ansi.h"
 
 #include <QApplication>
@@ -10,8 +11,6 @@
 #include <array>
 
 namespace {
-
-constexpr int px(int twips) { return twips / 15; }
 
 // How each byte is shown.
 const std::array<QString, 256> &byteTexts()
@@ -51,7 +50,7 @@ frmOutput::frmOutput(QWidget *parent) : QDialog(parent)
     if (icon.isNull())
         icon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
     setWindowIcon(icon);
-    resize(px(7830), px(4590));
+    resize(TwipsToPixels(7830), TwipsToPixels(4590));
     txtOutput = new QPlainTextEdit(this);
     txtOutput->setObjectName(QStringLiteral("txtOutput"));
     txtOutput->setReadOnly(true);
