@@ -35,9 +35,7 @@ void sendWithConfirmation(AppContext &ctx, QWidget *parent, QByteArray job, cons
 void sendFromCommandBuffer(AppContext &ctx, QWidget *parent, const QByteArray &job, const QString &confirmation)
 {
     ctx.state.CommandBuffer = job;
-    const OutputResult r = SendOutput(ctx, ctx.state.CommandBuffer);
-    if (r.ok())
-        notify(ctx, parent, confirmation);
+    sendWithConfirmation(ctx, parent, ctx.state.CommandBuffer, confirmation);
     ctx.state.CommandBuffer.clear();
 }
 
