@@ -96,8 +96,7 @@ void PrintConfigurationPage(AppContext &ctx, QWidget *parent)
 void PrintPclFontDemo(AppContext &ctx, QWidget *parent)
 {
     const QString path = ctx.state.AppDataDir + PclDemoFileName;
-    const QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile()) {
+    if (!QFileInfo(path).isFile()) {
         exclaim(ctx, parent, QDir::toNativeSeparators(path) + QLatin1Char('\n'), QStringLiteral("File not found"));
         return;
     }

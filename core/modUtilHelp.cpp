@@ -40,8 +40,7 @@ void ShowHelp(AppContext &ctx, QWidget *owner)
 {
     const QString page = HelpPage(ctx.state.HelpTopic);
     const QString file = ctx.state.HelpDir + HelpFileName;
-    const QFileInfo fi(file);
-    if (!fi.exists() || !fi.isFile()) {
+    if (!QFileInfo(file).isFile()) {
         ctx.platform.dialogs->message(owner, {HelpFileName + QLatin1Char('\n'), QStringLiteral("Help file not found"),
                                               MsgIcon::Exclamation, MsgButtons::Ok, MsgResult::Ok});
         return;
