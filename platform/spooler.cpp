@@ -21,6 +21,16 @@ QString lastError()
 
 int abortOnTimeout(http_t *, void *) { return 0; }
 
+// A connection to the spooler that gives up after timeoutMs, both on connecting and on a
+// spooler that takes the connection but does not answer; null when it cannot connect.
+http_t *connectSpooler(int timeoutMs)
+{
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs, nullptr);
+    if (http)
+        httpSetTimeout(http, timeoutMs / 1000.0, abortOnTimeout, nullptr);
+    return http;
+}
+
 // What the spooler says of one queue, asked on our own connection (so our timeout holds; the
 // library's lookups fall back to further connections that wait a minute each).
 struct QueueState {
@@ -67,12 +77,9 @@ void cancelJob(http_t *http, const char *name, int job, int timeoutMs)
 {
     if (cupsCancelJob2(http, name, job, 0) == IPP_STATUS_OK)
         return;
-    HttpGuard fresh;
-    fresh.http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs, nullptr);
-    if (fresh.http) {
-        httpSetTimeout(fresh.http, timeoutMs / 1000.0, abortOnTimeout, nullptr);
+    HttpGuard fresh{connectSpooler(timeoutMs)};
+    if (fresh.http)
         cupsCancelJob2(fresh.http, name, job, 0);
-    }
 }
 
 } // namespace
@@ -87,15 +94,12 @@ SpoolResult CupsSpooler::sendRaw(const QString &printer, const QByteArray &data,
         instance = full.mid(slash + 1);
     }
 
-    HttpGuard g;
-    g.http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, m_timeoutMs, nullptr);
+    const HttpGuard g{connectSpooler(m_timeoutMs)};
     if (!g.http) {
         r.status = SpoolResult::SpoolerUnreachable;
         r.reason = QStringLiteral("cannot connect to %1").arg(QString::fromUtf8(cupsServer()));
         return r;
     }
-    // A spooler that takes the connection but does not answer gives up after the same time.
-    httpSetTimeout(g.http, m_timeoutMs / 1000.0, abortOnTimeout, nullptr);
 
     const QueueState q = askQueue(g.http, name.constData());
     if (!q.answered) {
