@@ -1,6 +1,7 @@
 #include "frmAbout.h"
 
 #include "SettingsWindow.h"
+#include "fontDemoPages.h"
 #include "frmMain.h"
 
 #include <QAction>
@@ -31,7 +32,7 @@ void StartSysInfo(AppContext &ctx, QWidget *parent)
 {
     QString program;
     const QString configured =
-        ctx.platform.settings ? ctx.platform.settings->get(SysInfoSection, SysInfoValueName).trimmed() : QString();
+        ctx.platform.settings ? ctx.platform.settings->get(DeploymentSection, SysInfoValueName).trimmed() : QString();
     if (!configured.isEmpty()) {
         // A configured program that is missing is not replaced by another one.
         program = resolveProgram(ctx, configured);

@@ -10,8 +10,7 @@ class QPushButton;
 // The click on the logo after which the Diagnostics item shows: the fifth one.
 inline constexpr qint16 DiagnosticsClickTrigger = 4;
 
-// Settings-store place of the system-information program (path or program name).
-inline const QString SysInfoSection = QStringLiteral("Deployment");
+// Value under DeploymentSection naming the system-information program (path or program name).
 inline const QString SysInfoValueName = QStringLiteral("SystemInformationProgram");
 inline const QString SysInfoUnavailable = QStringLiteral("System Information Is Unavailable At This Time");
 

@@ -1,6 +1,7 @@
 // Main window commands: direct jobs and confirmations, toggles, pages, windows, help,
 // About box and system information.
 #include "doubles.h"
+#include "fontDemoPages.h"
 #include "frmAbout.h"
 #include "frmMain.h"
 #include "frmOutput.h"
@@ -629,11 +630,11 @@ TEST_F(MainCommands, SystemInformationProgramFromSettingOrInstalled)
 
     // A configured program that does not exist: no fallback to an installed one.
     t.shell.programs[QStringLiteral("hardinfo")] = QStringLiteral("/usr/bin/hardinfo");
-    t.settings.save(SysInfoSection, SysInfoValueName, t.tempDir + QStringLiteral("/no/such/sysinfo"));
+    t.settings.save(DeploymentSection, SysInfoValueName, t.tempDir + QStringLiteral("/no/such/sysinfo"));
     t.dialogs.answerMessage(MsgResult::Ok);
     action("mnuMaintenanceSystemInfo")->trigger();
     expectUnavailable("missing");
-    t.settings.save(SysInfoSection, SysInfoValueName, QStringLiteral("not-installed-tool"));
+    t.settings.save(DeploymentSection, SysInfoValueName, QStringLiteral("not-installed-tool"));
     t.dialogs.answerMessage(MsgResult::Ok);
     action("mnuMaintenanceSystemInfo")->trigger();
     expectUnavailable("missing name");
@@ -641,7 +642,7 @@ TEST_F(MainCommands, SystemInformationProgramFromSettingOrInstalled)
     // A configured program that exists.
     const QString tool = t.tempDir + QStringLiteral("/Sys Tools/sysinfo");
     ASSERT_TRUE(writeFile(tool, "#!/bin/sh\n"));
-    t.settings.save(SysInfoSection, SysInfoValueName, tool);
+    t.settings.save(DeploymentSection, SysInfoValueName, tool);
     action("mnuMaintenanceSystemInfo")->trigger();
     ASSERT_EQ(t.shell.started.size(), 1);
     EXPECT_EQ(t.shell.started[0].first, tool);
@@ -649,7 +650,7 @@ TEST_F(MainCommands, SystemInformationProgramFromSettingOrInstalled)
 
     // Unset: an installed one; one that fails to start is told.
     t.shell.started.clear();
-    t.settings.save(SysInfoSection, SysInfoValueName, QString());
+    t.settings.save(DeploymentSection, SysInfoValueName, QString());
     action("mnuMaintenanceSystemInfo")->trigger();
     ASSERT_EQ(t.shell.started.size(), 1);
     EXPECT_EQ(t.shell.started[0].first, QStringLiteral("/usr/bin/hardinfo"));
