@@ -266,14 +266,13 @@ TEST_F(OutputE2e, StoppedSpoolerIsToldQuicklyByName)
         c.ctx.platform.spooler = &cups;
         c.setPrinters({spooler.queue});
         c.state().RedirectOutput = {true, false, true};
-        cupsSetServer(server);
+        const ServerOverride bogus(server);
         c.dialogs.answerMessage(MsgResult::Ok);
         QElapsedTimer timer;
         timer.start();
         QByteArray job("job");
         const OutputResult r = SendOutput(c.ctx, job);
         const qint64 ms = timer.elapsed();
-        cupsSetServer(nullptr);
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.spool.status, SpoolResult::SpoolerUnreachable);
         ASSERT_EQ(c.dialogs.messages().size(), 1);
@@ -292,11 +291,10 @@ TEST_F(OutputE2e, SilentSpoolerIsGivenUpWithinSeconds)
     // Takes the connection (the kernel's backlog) but never answers.
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    cupsSetServer(QByteArray("127.0.0.1:" + QByteArray::number(silent.serverPort())).constData());
+    const ServerOverride silentServer("127.0.0.1:" + QByteArray::number(silent.serverPort()));
     t.dialogs.answerMessage(MsgResult::Ok);
     qint64 ms = 0;
     const OutputResult r = send("job", &ms);
-    cupsSetServer(nullptr);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.spool.status, SpoolResult::SpoolerUnreachable) << r.spool.reason.toStdString();
     EXPECT_EQ(t.dialogs.messages().size(), 1);
@@ -313,11 +311,10 @@ TEST_F(OutputE2e, JobCutOffHalfWayIsCancelledNotLeftQueued)
     }
     CuttingRelay relay(port, 2 * 1024 * 1024);
     ASSERT_NE(relay.port, 0);
-    cupsSetServer(QByteArray("127.0.0.1:" + QByteArray::number(relay.port)).constData());
+    const ServerOverride throughRelay("127.0.0.1:" + QByteArray::number(relay.port));
     t.dialogs.answerMessage(MsgResult::Ok);
     qint64 ms = 0;
     const OutputResult r = send(QByteArray(8 * 1024 * 1024, '\x1b'), &ms);
-    cupsSetServer(nullptr);
     EXPECT_TRUE(relay.cut);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.spool.status, SpoolResult::WriteFailed) << r.spool.reason.toStdString();

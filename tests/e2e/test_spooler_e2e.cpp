@@ -10,13 +10,6 @@
 
 namespace {
 
-// Points libcups at another server for the current thread, and back again afterwards.
-class ServerOverride {
-public:
-    explicit ServerOverride(const QByteArray &server) { cupsSetServer(server.constData()); }
-    ~ServerOverride() { cupsSetServer(nullptr); }
-};
-
 class SpoolerE2e : public ::testing::Test {
 protected:
     void SetUp() override

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <cups/cups.h>
 
 namespace {
 
@@ -60,6 +61,10 @@ bool e2eStrict()
 {
     return qEnvironmentVariable("CI").compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
 }
+
+ServerOverride::ServerOverride(const QByteArray &server) { cupsSetServer(server.constData()); }
+
+ServerOverride::~ServerOverride() { cupsSetServer(nullptr); }
 
 int captureCount(const QString &dir)
 {

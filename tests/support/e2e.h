@@ -39,6 +39,15 @@ bool e2eStrict();
     }                                                                                               \
     const E2eSpooler &var = *var##_maybe
 
+// Points libcups at another server for the current thread, and back to CUPS_SERVER afterwards.
+class ServerOverride {
+public:
+    explicit ServerOverride(const QByteArray &server);
+    ~ServerOverride();
+    ServerOverride(const ServerOverride &) = delete;
+    ServerOverride &operator=(const ServerOverride &) = delete;
+};
+
 // Complete captured jobs in a capture folder (job-<seq>.bin; a job in progress is a .part file).
 int captureCount(const QString &dir);
 // Removes every captured job, so the next job is the first one a test waits for.
