@@ -61,7 +61,6 @@ linked=$(median_ms mark "$build/bench/bench_bare_window_linked")
 detail_b=$("$build/bench/bench_startup" window 2>&1 >/dev/null | tail -1)
 
 # (a) 1,000 queues: add 997 raw queues to the three.
-port=$(awk -F"'" '/ZORV_SPOOLER_PORT/ { print $2 }' "$work/sp/env.sh")
 for (( i = 1; i <= 997; i++ )); do
     printf -v q 'Bench_Queue_%04d' "$i"
     lpadmin -p "$q" -v "socket://127.0.0.1:9/?contimeout=1" -E
