@@ -15,16 +15,26 @@
 
 namespace {
 
-QStringList spoolerQueues(const E2eSpooler &s)
+// Runs a CUPS client tool against the private spooler; its exit code (-1 when it did not finish).
+int cupsTool(const E2eSpooler &s, const QString &program, const QStringList &args, QString *output = nullptr)
 {
-    QProcess lpstat;
+    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CUPS_SERVER"), s.server);
-    lpstat.setProcessEnvironment(env);
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-e")});
-    if (!lpstat.waitForFinished(15000))
-        return {};
-    return QString::fromUtf8(lpstat.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(15000))
+        return -1;
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput());
+    return p.exitCode();
+}
+
+QStringList spoolerQueues(const E2eSpooler &s)
+{
+    QString out;
+    cupsTool(s, QStringLiteral("lpstat"), {QStringLiteral("-e")}, &out);
+    return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // Queues this file adds for a while; the other test leaves them out of its comparison.
@@ -36,15 +46,7 @@ QStringList withoutOwn(QStringList names)
     return names;
 }
 
-int lpadmin(const E2eSpooler &s, const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CUPS_SERVER"), s.server);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("lpadmin"), args);
-    return p.waitForFinished(15000) ? p.exitCode() : -1;
-}
+int lpadmin(const E2eSpooler &s, const QStringList &args) { return cupsTool(s, QStringLiteral("lpadmin"), args); }
 
 } // namespace
 
