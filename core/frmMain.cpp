@@ -2,6 +2,7 @@
 
 #include "SettingsWindow.h"
 #include "frmSplash.h"
+#include "mainCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -558,7 +559,7 @@ bool frmMain::Form_Load()
     auto fail = [this](const QString &text) {
         if (m_splash)
             m_splash->hide();
-        m_ctx.platform.dialogs->message(this, {text, QStringLiteral("Notification"), MsgIcon::Critical,
+        m_ctx.platform.dialogs->message(this, {text, NotificationTitle, MsgIcon::Critical,
                                                MsgButtons::Ok, MsgResult::Ok});
         return false;
     };
