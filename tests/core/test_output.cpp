@@ -40,19 +40,20 @@ void setToggles(TestContext &t, bool printer, bool screen, bool file)
     t.state().RedirectOutput = {printer, screen, file};
 }
 
-struct OutputFixture : ::testing::Test {
+// Two printers, the second one ("MICR 1") selected.
+void twoPrinters(TestContext &c) { c.setPrinters({QStringLiteral("first"), QStringLiteral("MICR 1")}, 1); }
+
+struct Output : ::testing::Test {
     TestContext t;
     QByteArray job = sampleJob();
-    void SetUp() override { t.setPrinters({QStringLiteral("first"), QStringLiteral("MICR 1")}, 1); }
+    void SetUp() override { twoPrinters(t); }
 };
-
-using Output = OutputFixture;
 
 TEST_F(Output, TogglesDecideTheStepsWhichRunInOrder)
 {
     for (int mask = 0; mask < 8; ++mask) {
         TestContext c;
-        c.setPrinters({QStringLiteral("first"), QStringLiteral("MICR 1")}, 1);
+        twoPrinters(c);
         const bool printer = mask & 1, screen = mask & 2, file = mask & 4;
         setToggles(c, printer, screen, file);
         QByteArray j = job;
@@ -115,7 +116,7 @@ TEST_F(Output, PrinterThatCannotBeOpenedEndsTheCall)
     for (const Case &cs : cases) {
         SCOPED_TRACE(cs.what);
         TestContext c;
-        c.setPrinters({QStringLiteral("first"), QStringLiteral("MICR 1")}, 1);
+        twoPrinters(c);
         setToggles(c, true, true, true);
         cs.arrange(c);
         c.dialogs.answerMessage(MsgResult::Ok);
@@ -148,7 +149,7 @@ TEST_F(Output, RefusedOrCancelledJobIsToldAndTheOtherStepsStillRun)
     };
     for (const auto &[status, text] : cases) {
         TestContext c;
-        c.setPrinters({QStringLiteral("first"), QStringLiteral("MICR 1")}, 1);
+        twoPrinters(c);
         setToggles(c, true, true, true);
         c.spooler.nextResult.status = status;
         c.spooler.nextResult.reason = QStringLiteral("Printer not accepting jobs.");
