@@ -14,7 +14,6 @@
 #include <QThread>
 #include <arpa/inet.h>
 #include <atomic>
-#include <cups/cups.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -153,9 +152,7 @@ protected:
     {
         ZORV_REQUIRE_SPOOLER(s);
         spooler = s;
-        cupsSetServer(nullptr);
-        clearCaptures(spooler.captureDir);
-        clearCaptures(spooler.captureDir2);
+        spooler.reset();
         t.ctx.platform.spooler = &cups;
         t.setPrinters({spooler.queue, spooler.queue2, spooler.deadQueue, QStringLiteral("ZORV_No_Such_Queue")}, 0);
         t.state().RedirectOutput = {true, false, false};

@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QTcpServer>
-#include <cups/cups.h>
 
 namespace {
 
@@ -16,10 +15,7 @@ protected:
     {
         ZORV_REQUIRE_SPOOLER(s);
         spooler = s;
-        // Earlier tests may have left a server set on this thread; read CUPS_SERVER afresh.
-        cupsSetServer(nullptr);
-        clearCaptures(spooler.captureDir);
-        clearCaptures(spooler.captureDir2);
+        spooler.reset();
     }
     E2eSpooler spooler;
 };

@@ -57,6 +57,13 @@ QString E2eSpooler::missingReason()
     return missing.isEmpty() ? QString() : QStringLiteral("not set: ") + missing.join(QStringLiteral(", "));
 }
 
+void E2eSpooler::reset() const
+{
+    cupsSetServer(nullptr);
+    clearCaptures(captureDir);
+    clearCaptures(captureDir2);
+}
+
 bool e2eStrict()
 {
     return qEnvironmentVariable("CI").compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;

@@ -19,6 +19,9 @@ struct E2eSpooler {
     static std::optional<E2eSpooler> fromEnvironment();
     // Names the missing variables, for the skip/fail message.
     static QString missingReason();
+    // A clean start for a test: libcups reads CUPS_SERVER afresh (an earlier test may have left
+    // another server set on this thread) and both capture folders are emptied.
+    void reset() const;
 };
 
 // True when CI=true: tests that need the spooler then fail instead of skipping.
