@@ -1,5 +1,7 @@
 #include "frmMain.h"
 
+#include "modMain.h"
+
 #include "SettingsWindow.h"
 #include "frmSplash.h"
 #include "mainCommands.h"
@@ -33,7 +35,6 @@ const QStringList SwitchOutputs = {
     QStringLiteral("1-  PA"), QStringLiteral("1-  PB"), QStringLiteral("1-  PC"), QStringLiteral("1-  PD"),
     QStringLiteral("2-  PA"), QStringLiteral("2-  PB"), QStringLiteral("2-  PC"), QStringLiteral("2-  PD"),
 };
-const QString DefaultPasswordChars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567890 ");
 constexpr int PasswordMax = 8;
 
 // The grid: a drag over several rows leaves the row where it began selected.
@@ -172,7 +173,7 @@ const QStringList &frmMain::ProductCaptions()
 
 QString frmMain::FilterPassword(const QString &text, const QString &passwordChars)
 {
-    const QString &allowed = passwordChars.isEmpty() ? DefaultPasswordChars : passwordChars;
+    const QString &allowed = passwordChars.isEmpty() ? PasswordCharsText : passwordChars;
     QString out;
     for (const QChar c : text) {
         const QChar u = c.toUpper();

@@ -46,7 +46,7 @@ void SetFolderPaths(AppState &s, const QString &appPath, const QString &writable
 void SetFixedStrings(AppState &s)
 {
     s.PatternSampleExt = QStringLiteral(".zmf");
-    s.PasswordChars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567890 ");
+    s.PasswordChars = PasswordCharsText;
     s.AdminUser = QStringLiteral("ADMIN");
     s.AdminPassword.clear();
     s.InvalidFileChars = QStringLiteral("/*?<>|\"");

@@ -3,6 +3,9 @@
 
 #include <functional>
 
+// The characters allowed in administrator, user and verification passwords.
+inline const QString PasswordCharsText = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567890 ");
+
 // Upper-cases each character on its own, so positions match the typed text.
 QString UpperCaseEachChar(const QString &text);
 
