@@ -478,9 +478,8 @@ void FillList(QComboBox *list, const OptionPairTable &table, int visibleEntries)
 {
     const QSignalBlocker block(list);
     list->clear();
-    const int n = visibleEntries >= 0 ? std::min(visibleEntries, table.count()) : table.count();
-    for (int k = 0; k < n; ++k)
-        list->addItem(table.caption(k));
+    const QStringList captions = table.captions();
+    list->addItems(visibleEntries >= 0 ? captions.first(std::min<qsizetype>(visibleEntries, captions.size())) : captions);
 }
 
 void SetListIndex(QComboBox *list, int index, const std::function<void()> &onClick)
