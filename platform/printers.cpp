@@ -1,7 +1,7 @@
 #include "printers.h"
 
 #include <QUrl>
-#include <cups/cups.h>
+#include "cupshttp.h"
 
 namespace {
 
@@ -23,8 +23,6 @@ int collect(void *user, unsigned flags, cups_dest_t *dest)
     return 1;
 }
 
-int abortOnTimeout(http_t *, void *) { return 0; }
-
 // Asks the spooler once on our own connection, where our timeout holds: the library's own
 // requests wait as long as a spooler keeps the connection open without answering.
 // Returns why the spooler cannot be asked, or empty when it answered.
@@ -33,12 +31,10 @@ QString probeSpooler(int timeoutMs)
     QString server = QString::fromUtf8(cupsServer());
     if (!server.startsWith(QLatin1Char('/')))
         server += QLatin1Char(':') + QString::number(ippPort());
-    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs, nullptr);
-    if (!http)
+    const cupshttp::Guard g{cupshttp::connect(timeoutMs)};
+    if (!g.http)
         return QStringLiteral("cannot connect to the print spooler at %1").arg(server);
-    httpSetTimeout(http, timeoutMs / 1000.0, abortOnTimeout, nullptr);
-    ipp_t *response = cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
-    httpClose(http);
+    ipp_t *response = cupsDoRequest(g.http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
     if (!response)
         return QStringLiteral("the print spooler at %1 does not answer").arg(server);
     ippDelete(response);  // any answer will do, "no default printer" included

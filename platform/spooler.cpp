@@ -1,6 +1,6 @@
 #include "spooler.h"
 
-#include <cups/cups.h>
+#include "cupshttp.h"
 
 #include <cstdlib>
 
@@ -8,27 +8,10 @@ namespace {
 
 constexpr qsizetype ChunkSize = 64 * 1024;
 
-struct HttpGuard {
-    http_t *http = nullptr;
-    ~HttpGuard() { if (http) httpClose(http); }
-};
-
 QString lastError()
 {
     const char *s = cupsLastErrorString();
     return s ? QString::fromUtf8(s) : QString();
-}
-
-int abortOnTimeout(http_t *, void *) { return 0; }
-
-// A connection to the spooler that gives up after timeoutMs, both on connecting and on a
-// spooler that takes the connection but does not answer; null when it cannot connect.
-http_t *connectSpooler(int timeoutMs)
-{
-    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs, nullptr);
-    if (http)
-        httpSetTimeout(http, timeoutMs / 1000.0, abortOnTimeout, nullptr);
-    return http;
 }
 
 // What the spooler says of one queue, asked on our own connection (so our timeout holds; the
@@ -77,7 +60,7 @@ void cancelJob(http_t *http, const char *name, int job, int timeoutMs)
 {
     if (cupsCancelJob2(http, name, job, 0) == IPP_STATUS_OK)
         return;
-    HttpGuard fresh{connectSpooler(timeoutMs)};
+    cupshttp::Guard fresh{cupshttp::connect(timeoutMs)};
     if (fresh.http)
         cupsCancelJob2(fresh.http, name, job, 0);
 }
@@ -94,7 +77,7 @@ SpoolResult CupsSpooler::sendRaw(const QString &printer, const QByteArray &data,
         instance = full.mid(slash + 1);
     }
 
-    const HttpGuard g{connectSpooler(m_timeoutMs)};
+    const cupshttp::Guard g{cupshttp::connect(m_timeoutMs)};
     if (!g.http) {
         r.status = SpoolResult::SpoolerUnreachable;
         r.reason = QStringLiteral("cannot connect to %1").arg(QString::fromUtf8(cupsServer()));
