@@ -494,12 +494,7 @@ void SetListIndex(QComboBox *list, int index, const std::function<void()> &onCli
 
 bool SelectListCaption(QComboBox *list, const QString &text, const std::function<void()> &onClick)
 {
-    int found = -1;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->itemText(i) == text) {
-            found = i;
-            break;
-        }
+    const int found = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (found < 0)
         return false;
     SetListIndex(list, found, onClick);
