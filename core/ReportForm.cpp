@@ -9,56 +9,53 @@
 #include <QPainter>
 #include <QPen>
 
+ReportItem &ReportForm::addItem(ReportItem::Kind kind, const QString &name)
+{
+    ReportItem &it = m_items.emplace_back();
+    it.kind = kind;
+    it.name = name;
+    return it;
+}
+
 ReportItem &ReportForm::addLabel(const QString &name, const QRect &place, const QString &text, const ReportFont &font,
                                  Qt::Alignment align)
 {
-    ReportItem it;
-    it.kind = ReportItem::Kind::Label;
-    it.name = name;
+    ReportItem &it = addItem(ReportItem::Kind::Label, name);
     it.place = place;
     it.text = text;
     it.font = font;
     it.align = align;
-    m_items.push_back(it);
-    return m_items.back();
+    return it;
 }
 
 ReportItem &ReportForm::addLine(const QString &name, int x1, int y1, int x2, int y2, int penPixels)
 {
-    ReportItem it;
-    it.kind = ReportItem::Kind::Line;
-    it.name = name;
+    ReportItem &it = addItem(ReportItem::Kind::Line, name);
     it.line = QLine(x1, y1, x2, y2);
     it.penPixels = penPixels;
-    m_items.push_back(it);
-    return m_items.back();
+    return it;
 }
 
 ReportItem &ReportForm::addBox(const QString &name, const QRect &place, int penPixels)
 {
-    ReportItem it;
-    it.kind = ReportItem::Kind::Box;
-    it.name = name;
+    ReportItem &it = addItem(ReportItem::Kind::Box, name);
     it.place = place;
     it.penPixels = penPixels;
-    m_items.push_back(it);
-    return m_items.back();
+    return it;
 }
 
 ReportItem &ReportForm::addPicture(const QString &name, const QRect &place, const QString &path)
 {
-    ReportItem it;
-    it.kind = ReportItem::Kind::Picture;
-    it.name = name;
+    ReportItem &it = addItem(ReportItem::Kind::Picture, name);
     it.place = place;
     it.picturePath = path;
-    m_items.push_back(it);
-    return m_items.back();
+    return it;
 }
 
 ReportItem &ReportForm::addPicture(const QString &name, const QRect &place, const QImage &image)
 {
-    ReportItem &it = addPicture(name, place, QString());
+    ReportItem &it = addItem(ReportItem::Kind::Picture, name);
+    it.place = place;
     it.picture = image;
     return it;
 }

@@ -77,6 +77,8 @@ public:
     QImage toImage(int dpi = 96) const;
 
 private:
+    ReportItem &addItem(ReportItem::Kind kind, const QString &name);
+
     int m_width, m_height;
     std::deque<ReportItem> m_items;
 };
