@@ -3,10 +3,7 @@
 #include "doubles.h"
 #include "fontDemoPages.h"
 
-#include <QDir>
 #include <QFile>
-#include <QPainter>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
