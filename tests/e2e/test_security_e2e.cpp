@@ -9,13 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <cups/cups.h>
 
 TEST(SecurityE2e, UpdatePrinterJobArrivesByteForByte)
 {
     ZORV_REQUIRE_SPOOLER(spooler);
-    cupsSetServer(nullptr);  // read CUPS_SERVER afresh
-    clearCaptures(spooler.captureDir);
+    spooler.reset();
 
     TestContext t;
     CupsSpooler cups;
