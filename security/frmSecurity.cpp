@@ -180,7 +180,6 @@ void frmSecurity::LoadControls()
     FillList(cboLanguagesSupported, m_tables->LanguagesTable);
     FillList(cboAltCommandSet, m_tables->AltCommandSetTable);
     FillList(cboTonerSensorResponse, m_tables->TonerResponseTable);
-    cmdDownload->setEnabled(false);
     m_gating = SecurityGatingFor(ctx.state.ProductCode);
     applyGating();
 }
