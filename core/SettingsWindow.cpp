@@ -1,10 +1,8 @@
 #include "SettingsWindow.h"
 
-#include "ansi.h"
 #include "clsKeyVal.h"
 #include "modConstants.h"
 #include "modOutput.h"
-#include "modUtilCrypt.h"
 #include "modUtilHelp.h"
 
 #include <QAction>
@@ -319,26 +317,6 @@ ReadStatus SettingsWindow::ReadFile(const QString &path, QString *error)
         if (st != ReadStatus::Ok) {
             *error = kv.lastError();
             return st;
-        }
-        if (kv.items().isEmpty()) {
-            // The tag followed by something that holds no record at all is not our file.
-            QByteArray plain = bytes;
-            if (m_params.scrambled) {
-                if (plain.endsWith("\r\n"))
-                    plain.chop(2);  // the plain line end after the scrambled text
-                plain = DecryptString(plain);
-            }
-            QString text = fromAnsi(plain);
-            text = text.mid(text.indexOf(SettingsFileTag) + SettingsFileTag.size());
-            text.remove(QChar(0));
-            bool junk = false;
-            for (const QChar c : std::as_const(text))
-                if (!c.isSpace() && c.unicode() >= 0x20) {
-                    junk = true;
-                    break;
-                }
-            if (junk)
-                return ReadStatus::Corrupt;
         }
         ReadKeyVal(kv);
         return ReadStatus::Ok;

@@ -85,7 +85,13 @@ ReadStatus clsKeyVal::DepersistBytes(const QByteArray &fileBytes, const QString 
                                      const QString &varSepPat)
 {
     m_lastError.clear();
-    const QString text = fromAnsi(Decrypt ? DecryptString(fileBytes) : fileBytes);
+    QByteArray plain = fileBytes;
+    if (Decrypt) {
+        if (plain.endsWith("\r\n"))
+            plain.chop(2);  // the plain line end after the scrambled text
+        plain = DecryptString(plain);
+    }
+    const QString text = fromAnsi(plain);
     if (!text.contains(strFileVersion)) {
         m_lastStatus = ReadStatus::WrongFile;
         return m_lastStatus;
@@ -109,6 +115,16 @@ ReadStatus clsKeyVal::DepersistBytes(const QByteArray &fileBytes, const QString 
         const qsizetype valFrom = sep + varSepPat.size();
         parsed.SetVal(text.mid(keyFrom, sep - keyFrom), text.mid(valFrom, end - valFrom));
         p = end;
+    }
+    if (parsed.m_items.isEmpty()) {
+        // The tag followed by something that holds no record at all is not one of our files.
+        const QString rest = text.mid(text.indexOf(strFileVersion) + strFileVersion.size());
+        for (const QChar c : rest)
+            if (c.unicode() >= 0x20 && !c.isSpace()) {
+                m_lastStatus = ReadStatus::Corrupt;
+                m_lastError = QStringLiteral("the file holds no settings");
+                return m_lastStatus;
+            }
     }
     m_items = parsed.m_items;
     m_lastStatus = ReadStatus::Ok;

@@ -129,6 +129,8 @@ TEST(KeyVal, ParseCases)
         {"[ZORVADS,v1.0]\r\n{{A|1}}\r\n", ReadStatus::WrongFile, {}},
         {"[zorvpsf,v1.0]\r\n{{A|1}}\r\n", ReadStatus::WrongFile, {}},           // tags compare exactly
         {"", ReadStatus::WrongFile, {}},
+        {"[ZORVPSF,v1.0]\r\n\r\n", ReadStatus::Ok, {}},                      // no records: empty
+        {"[ZORVPSF,v1.0]\r\ngarbage\r\n", ReadStatus::Corrupt, {}},            // no records, but junk
     };
     for (const Case &c : cases) {
         clsKeyVal m;
