@@ -32,13 +32,6 @@ const QByteArray Trailer = "\x1b" "E\x1b%-12345X";
 const QByteArray Login = "\x1b%u5WADMIN\x1b%p4WPW12\x1b%u1S";
 const QByteArray Logout = "\x1b%u0S";
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 class MainCommands : public ::testing::Test {
 protected:
     TestContext t;

@@ -29,12 +29,6 @@ QStringList outFiles(const TestContext &t)
     return QDir(t.ctx.state.OutputDir).entryList({QStringLiteral("*")}, QDir::Files, QDir::Name);
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
 void setToggles(TestContext &t, bool printer, bool screen, bool file)
 {
     t.state().RedirectOutput = {printer, screen, file};

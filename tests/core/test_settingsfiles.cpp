@@ -12,20 +12,6 @@ namespace {
 
 const QString Tag = QStringLiteral("[ZORVPSF,v1.0]");
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 TEST(KeyVal, OrderCaseAndReSet)
 {
     clsKeyVal m;
@@ -151,7 +137,7 @@ TEST(KeyVal, PersistRefusesWhatWouldNotReadBack)
 {
     TestContext t;
     const QString path = t.tempDir + QStringLiteral("/keep.psf");
-    writeFile(path, "previous file");
+    ASSERT_TRUE(writeFile(path, "previous file"));
     const QPair<QString, QString> bad[] = {
         {"A|B", "v"}, {"K", "a}}b"}, {"K", "a{{b"}, {"K", "ends}"}, {"K{{", "v"}, {"K", QStringLiteral("\u4e2d")},
     };

@@ -161,19 +161,6 @@ protected:
     }
 };
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 const QByteArray NewFileBytes = "[ZORVPRB,v1.0]\r\n{{PRMO|(no change)}}{{PRLV|(no change)}}{{PRNM|}}\r\n";
 
 class SettingsWindowTest : public ::testing::Test {
@@ -325,7 +312,7 @@ TEST_F(SettingsWindowTest, SaveAsWritesTheFileAndTitlesTheWindow)
 TEST_F(SettingsWindowTest, OpenReadsTheFileRemembersTheFolderAndEndsClean)
 {
     const QString path = dir + QStringLiteral("saved.prb");
-    writeFile(path, "[ZORVPRB,v1.0]\r\n{{prmo|Slow}}{{PRLV|Low}}{{PRNM|zed}}\r\n");
+    ASSERT_TRUE(writeFile(path, "[ZORVPRB,v1.0]\r\n{{prmo|Slow}}{{PRLV|Low}}{{PRNM|zed}}\r\n"));
     ProbeWindow w(tc.ctx);
     w.clicks = 0;
     tc.dialogs.answerOpen(path);
@@ -376,7 +363,7 @@ TEST_F(SettingsWindowTest, SaveQuestionBeforeNewAndOpen)
 {
     const QString target = dir + QStringLiteral("q.prb");
     const QString openMe = dir + QStringLiteral("open.prb");
-    writeFile(openMe, "[ZORVPRB,v1.0]\r\n{{PRMO|Slow}}{{PRLV|(no change)}}{{PRNM|}}\r\n");
+    ASSERT_TRUE(writeFile(openMe, "[ZORVPRB,v1.0]\r\n{{PRMO|Slow}}{{PRLV|(no change)}}{{PRNM|}}\r\n"));
     struct Case {
         const char *name;
         bool open;
@@ -529,7 +516,7 @@ TEST_F(SettingsWindowTest, WrongFileRollsBackOpen)
     const QString otherDir = tc.tempDir + QStringLiteral("/other/");
     QDir().mkpath(otherDir);
     const QString wrong = otherDir + QStringLiteral("wrong.prb");
-    writeFile(wrong, "[ZORVADS,v1.0]\r\n{{PRMO|Slow}}\r\n");
+    ASSERT_TRUE(writeFile(wrong, "[ZORVADS,v1.0]\r\n{{PRMO|Slow}}\r\n"));
 
     for (bool titled : {false, true}) {
         SCOPED_TRACE(titled ? "titled" : "untitled");
@@ -610,7 +597,7 @@ TEST_F(SettingsWindowTest, BadFilesAreRefusedAndChangeNothing)
             path = dir + QStringLiteral("folder.prb");
         else {
             path = dir + QLatin1String(c.name) + QStringLiteral(".prb");
-            writeFile(path, c.bytes);
+            ASSERT_TRUE(writeFile(path, c.bytes));
         }
         tc.dialogs.log.clear();
         ProbeWindow w(tc.ctx, QStringLiteral("Probe"), c.layout);
@@ -654,7 +641,7 @@ TEST_F(SettingsWindowTest, ScrambledFilesRoundTripAndRefuseJunk)
 
     // The tag scrambled, then junk: refused.
     const QString junk = dir + QStringLiteral("junk.prb");
-    writeFile(junk, EncryptString("[ZORVPRB,v1.0]\r\nnot a record at all", tc.random) + "\r\n");
+    ASSERT_TRUE(writeFile(junk, EncryptString("[ZORVPRB,v1.0]\r\nnot a record at all", tc.random) + "\r\n"));
     tc.dialogs.answerOpen(junk);
     tc.dialogs.answerMessage(MsgResult::Ok);
     r.mnuFileOpen_Click();
@@ -663,7 +650,7 @@ TEST_F(SettingsWindowTest, ScrambledFilesRoundTripAndRefuseJunk)
     EXPECT_EQ(r.edtName->text(), QStringLiteral("secret"));
     // A file holding only the tag opens (every value empty).
     const QString bare = dir + QStringLiteral("bare.prb");
-    writeFile(bare, EncryptString("[ZORVPRB,v1.0]\r\n", tc.random) + "\r\n");
+    ASSERT_TRUE(writeFile(bare, EncryptString("[ZORVPRB,v1.0]\r\n", tc.random) + "\r\n"));
     tc.dialogs.answerOpen(bare);
     r.mnuFileOpen_Click();
     EXPECT_EQ(r.CurrentFile, bare);
@@ -831,7 +818,7 @@ TEST_F(SettingsWindowTest, HelpOpensTheWindowsTopic)
 {
     ProbeWindow w(tc.ctx);
     QDir().mkpath(tc.state().HelpDir);
-    writeFile(tc.state().HelpDir + QStringLiteral("Main.chm"), "ITSF");
+    ASSERT_TRUE(writeFile(tc.state().HelpDir + QStringLiteral("Main.chm"), "ITSF"));
     w.mnuHelp->trigger();
     ASSERT_EQ(tc.help.shown.size(), 1);
     EXPECT_EQ(tc.help.shown.at(0), tc.state().HelpDir + QStringLiteral("Main.chm::/Managing_Audit_Reports.htm"));

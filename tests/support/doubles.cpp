@@ -5,6 +5,7 @@
 #include "modUtilCrypt.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -218,4 +219,17 @@ QString pdfText(const QString &pdfPath)
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
         ADD_FAILURE() << "pdftotext could not read " << pdfPath.toStdString();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }

@@ -162,5 +162,10 @@ private:
     QString m_ownerDir;  // removed with the context
 };
 
+// A whole file's bytes, or "<unreadable>".
+QByteArray readFile(const QString &path);
+// Writes a whole file, creating its folder; false when that failed.
+bool writeFile(const QString &path, const QByteArray &bytes);
+
 // The text of a PDF as pdftotext -layout gives it.
 QString pdfText(const QString &pdfPath);
