@@ -1,7 +1,10 @@
 // ZORV Printer Utility: wires the real platform services and starts the program.
 #include "appstate.h"
+#include "featuresWindows.h"
 #include "frmMain.h"
 #include "modMain.h"
+#include "netlineWindows.h"
+#include "resourcesWindows.h"
 #include "securityWindows.h"
 
 #include <QApplication>
@@ -72,6 +75,9 @@ int main(int argc, char **argv)
 
     AppContext ctx;
     RegisterSecurityWindows();
+    RegisterFeaturesWindows();
+    RegisterResourcesWindows();
+    RegisterNetlineWindows();
     ctx.platform = {&spooler, &printers, &settings, &dialogs, &pagePrinter, &help, &shell, &clock, &random};
 
     const QString appPath = QCoreApplication::applicationDirPath();

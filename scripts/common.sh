@@ -3,7 +3,7 @@
 ZORV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # The Debian packages the build, the tests and the demo need.
-ZORV_PACKAGES=(build-essential cmake ninja-build qt6-base-dev libcups2-dev cups-daemon cups-client
+ZORV_PACKAGES=(build-essential cmake ninja-build qt6-base-dev libcups2-dev cups cups-daemon cups-client
     libgtest-dev googletest libchm-dev fp-utils poppler-utils clang libclang-rt-14-dev xvfb xauth
     imagemagick fonts-dejavu-core)
 

@@ -1,0 +1,7 @@
+#include "featuresWindows.h"
+
+#include "windowRegistry.h"
+
+void RegisterFeaturesWindows()
+{
+}

@@ -1,0 +1,7 @@
+#include "netlineWindows.h"
+
+#include "windowRegistry.h"
+
+void RegisterNetlineWindows()
+{
+}

@@ -1,0 +1,7 @@
+#include "resourcesWindows.h"
+
+#include "windowRegistry.h"
+
+void RegisterResourcesWindows()
+{
+}
