@@ -80,3 +80,9 @@ QByteArray CountedCommand(const QByteArray &prefix, const QByteArray &data)
 {
     return QByteArray("\x1b") + prefix + QByteArray::number(data.size()) + 'W' + data;
 }
+
+QByteArray FeatureBlock(quint8 feature, quint8 operation, quint8 argument, const QByteArray &payload)
+{
+    const char header[8] = {0, 0, 0, char(feature), 0, char(operation), 0, char(argument)};
+    return CountedCommand("%h", QByteArray(header, sizeof header) + payload);
+}

@@ -15,3 +15,11 @@ QByteArray PlainJob(const AppState &s, const QByteArray &body);
 QByteArray ReplaceEscPlaceholder(QByteArray text);
 // A run of data announced by its byte count: ESC + prefix + count + "W" + data.
 QByteArray CountedCommand(const QByteArray &prefix, const QByteArray &data);
+
+// Feature numbers of FeatureBlock.
+inline constexpr quint8 FeatureDataFile = 3;
+inline constexpr quint8 FeatureSecureSeal = 4;
+inline constexpr quint8 FeaturePatternProcessor = 5;
+// A record for one of the printer's firmware features: ESC "%h" n "W", then the header
+// 00 00 00 feature 00 operation 00 argument, then the payload; n counts header and payload.
+QByteArray FeatureBlock(quint8 feature, quint8 operation, quint8 argument, const QByteArray &payload = {});

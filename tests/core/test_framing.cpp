@@ -94,4 +94,42 @@ TEST(Framing, CountedCommandCountsBytesAfterReplacement)
     EXPECT_EQ(CountedCommand("%c", ""), QByteArray("\x1b%c0W"));
 }
 
+struct FeatureCase {
+    const char *what;
+    quint8 feature, operation, argument;
+    QByteArray payload;
+    QByteArray block;
+};
+
+TEST(Framing, FeatureBlock)
+{
+    const QByteArray seal = hex("0000000400010000"), sealId = hex("0000000400030000");
+    const QByteArray name8 = "ABCDEFGH";
+    const QByteArray item255 = QByteArray(1, char(255)) + QByteArray(1, char(255)) + QByteArray(255, 'r') +
+                               QByteArray(255, 's');
+    const FeatureCase cases[] = {
+        {"seal options 1+8", 4, 2, 9, {}, "\x1b%h8W" + hex("0000000400020009")},
+        {"seal options, all four", 4, 2, 15, {}, "\x1b%h8W" + hex("000000040002000F")},
+        {"payee of four letters", 4, 1, 0, "##SEAL#P:Anna##", "\x1b%h23W" + seal + "##SEAL#P:Anna##"},
+        {"company ID of five digits", 4, 3, 0, "12345", "\x1b%h13W" + sealId + "12345"},
+        {"pattern processor enabled", 5, 4, 1, {}, "\x1b%h8W" + hex("0000000500040001")},
+        {"pattern processor op 2", 5, 2, 0, {}, "\x1b%h8W" + hex("0000000500020000")},
+        {"pattern item 3 + 1", 5, 1, 0, hex("0301") + "a.cX", "\x1b%h14W" + hex("0000000500010000") + hex("0301") + "a.cX"},
+        {"data file name", 3, 1, 0, name8, "\x1b%h16W" + hex("0000000300010000") + name8},
+        // Payload bytes that look like commands are sent unchanged; only the count delimits them.
+        {"payload with 0, ESC and %h", 4, 3, 0, QByteArray("A\0B\x1b%h9W", 8),
+         "\x1b%h16W" + sealId + QByteArray("A\0B\x1b%h9W", 8)},
+        {"two-digit count", 4, 1, 0, "##SEAL#T:" + QByteArray(8, 't') + "##",
+         "\x1b%h27W" + seal + "##SEAL#T:" + QByteArray(8, 't') + "##"},
+        {"largest pattern item: three-digit count", 5, 1, 0, item255, "\x1b%h520W" + hex("0000000500010000") + item255},
+        {"header bytes above 127", 200, 255, 128, {}, "\x1b%h8W" + hex("000000C800FF0080")},
+    };
+    for (const FeatureCase &c : cases)
+        EXPECT_EQ(FeatureBlock(c.feature, c.operation, c.argument, c.payload).toHex(' '), c.block.toHex(' ')) << c.what;
+
+    // Two blocks in a row: the second ESC follows the last payload byte of the first.
+    const QByteArray two = FeatureBlock(4, 3, 0, "1") + FeatureBlock(4, 2, 0);
+    EXPECT_EQ(two, "\x1b%h9W" + sealId + "1" + "\x1b%h8W" + hex("0000000400020000"));
+}
+
 } // namespace
