@@ -1,6 +1,7 @@
 #include "ReportForm.h"
 
 #include "appstate.h"
+#include "faces.h"
 #include "modOutput.h"
 
 #include <QFont>
@@ -151,11 +152,8 @@ void ReportForm::render(QPainter &painter) const
         case ReportItem::Kind::Label: {
             if (it.text.isEmpty())
                 break;
-            QFont f(it.font.family);
-            f.setPointSizeF(qMax<qreal>(0.1, it.font.points * fontScale));
-            f.setBold(it.font.bold);
-            f.setUnderline(it.font.underline);
-            painter.setFont(f);
+            painter.setFont(FaceFont(it.font.family, qMax<qreal>(0.1, it.font.points * fontScale), it.font.bold,
+                                     it.font.underline));
             QString text = it.text;
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -106,10 +106,8 @@ SettingsWindow::SettingsWindow(AppContext &context, SettingsWindowParams params,
     m_form = new QWidget(this);
     m_form->setObjectName(QStringLiteral("formArea"));
     m_form->setFixedSize(TwipsToPixels(m_params.widthTwips), TwipsToPixels(m_params.heightTwips));
-    // The places are made for an 8-point sans serif at 96 dpi.
-    QFont small = m_form->font();
-    small.setPixelSize(11);
-    m_form->setFont(small);
+    // The places are made for "MS Sans Serif" 8 at 96 dpi.
+    m_form->setFont(FaceFontPixels(QStringLiteral("MS Sans Serif"), 11));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

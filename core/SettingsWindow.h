@@ -1,6 +1,7 @@
 #pragma once
 #include "OptionPairTable.h"
 #include "ReportForm.h"
+#include "faces.h"
 #include "appstate.h"
 #include "settingsfiles.h"
 

@@ -55,10 +55,8 @@ frmAbout::frmAbout(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ct
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(TwipsToPixels(5865), TwipsToPixels(3630));
-    // The layout is measured for an 8 point dialog font.
-    QFont small = font();
-    small.setPointSizeF(8);
-    setFont(small);
+    // The layout is measured for "MS Sans Serif" 8.
+    setFont(FaceFont(QStringLiteral("MS Sans Serif"), 8));
 
     picZorvTransparent = new QLabel(this);
     picZorvTransparent->setObjectName(QStringLiteral("picZorvTransparent"));
@@ -199,10 +197,7 @@ QPixmap frmAbout::Logo(int w, int h)
     p.drawEllipse(QRectF(at(0.78, 0.38), at(0.85, 0.45)));
 
     // The Z on the body.
-    QFont f(QStringLiteral("Sans Serif"));
-    f.setBold(true);
-    f.setPixelSize(int(s * 0.3));
-    p.setFont(f);
+    p.setFont(FaceFontPixels(QStringLiteral("Arial"), int(s * 0.3), true));
     p.setPen(Qt::white);
     p.drawText(QRectF(at(0.08, 0.3), at(0.92, 0.7)), Qt::AlignCenter, QStringLiteral("Z"));
 

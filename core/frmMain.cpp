@@ -393,10 +393,8 @@ void frmMain::buildControls()
 {
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralWidget"));
-    // The places are made for an 8-point sans serif at 96 dpi.
-    QFont small = central->font();
-    small.setPixelSize(11);
-    central->setFont(small);
+    // The places are made for "MS Sans Serif" 8 at 96 dpi.
+    central->setFont(FaceFontPixels(QStringLiteral("MS Sans Serif"), 11));
     setCentralWidget(central);
 
     fgPrinters = new PrinterGrid(2, ColCount, central);
@@ -431,9 +429,7 @@ void frmMain::buildControls()
         p.setColor(QPalette::Window, Qt::white);
         p.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
         lblLoading->setPalette(p);
-        QFont f = font();  // "MS Sans Serif" 9.75 falls back to the default sans serif face
-        f.setPointSizeF(9.75);
-        lblLoading->setFont(f);
+        lblLoading->setFont(FaceFont(QStringLiteral("MS Sans Serif"), 9.75));
     }
     lblLoading->move(TwipsToPixels(3900), TwipsToPixels(1440));
     lblLoading->hide();

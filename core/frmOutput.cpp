@@ -4,7 +4,6 @@
 #include "ansi.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QStyle>
@@ -56,7 +55,7 @@ frmOutput::frmOutput(QWidget *parent) : QDialog(parent)
     txtOutput->setReadOnly(true);
     txtOutput->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtOutput->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    txtOutput->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    txtOutput->setFont(FaceFont(QStringLiteral("Courier New"), 9.75));
     txtOutput->setGeometry(rect());
 }
 

@@ -41,11 +41,7 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent)
     Picture1->setGeometry(TwipsRect(2220, 300, 3585, 1275));
     Picture1->setPixmap(QPixmap(QStringLiteral(":/splash/splash_logo.png")));
 
-    // Arial 15.75: taken as the default sans serif face, since looking up a face family of its
-    // own costs start-up time (about 2 ms) for no gain worth it on a splash.
-    QFont arial = font();
-    arial.setPointSizeF(15.75);
-    lblCompanyProduct_0 = label(this, "lblCompanyProduct_0", AppTitle, arial);
+    lblCompanyProduct_0 = label(this, "lblCompanyProduct_0", AppTitle, FaceFont(QStringLiteral("Arial"), 15.75));
     // Centred on the window, as its design place centres it.
     lblCompanyProduct_0->move((width() - lblCompanyProduct_0->width()) / 2, TwipsToPixels(2400));
 
@@ -57,10 +53,7 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent)
     black.setColor(QPalette::Window, Qt::black);
     Line1_0->setPalette(black);
 
-    // "MS Sans Serif" 9.75: no such family here, and looking for it costs start-up time, so the
-    // default sans serif face it falls back to is taken directly.
-    QFont sans = font();
-    sans.setPointSizeF(9.75);
+    const QFont sans = FaceFont(QStringLiteral("MS Sans Serif"), 9.75);
     lblPlatform = label(this, "lblPlatform", QStringLiteral("Microsoft Windows"), sans);
     lblPlatform->setAlignment(Qt::AlignRight);
     lblVersion = label(this, "lblVersion", QStringLiteral("version"), sans);

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,14 +59,6 @@ frmSecurity::frmSecurity(AppContext &context, QWidget *parent) : SettingsWindow(
 {
     setObjectName(QStringLiteral("frmSecurity"));
     QWidget *form = formArea();
-    {
-        // The captions are measured for a face with the metrics of the usual dialog font; the wide
-        // default face would clip "Toner Sensor Response" and the option note.
-        QFont f = form->font();
-        f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                       QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
-        form->setFont(f);
-    }
 
     auto label = [form](QLabel *&member, const char *name, const QString &caption, int x, int y) {
         member = new QLabel(caption, form);

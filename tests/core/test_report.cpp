@@ -80,6 +80,10 @@ TEST(ReportFormModel, StandardFrameAndRendering)
     for (const char *s : {"Printer Utility Audit Options", "Important Information", "One.", "Two.",
                           "/home/u/UserData/a.ads", "12/15/26 09:30:05"})
         EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
+    // Drawn in the face with Arial's metrics, not a fallback.
+    const QByteArray bytes = readFile(pdf.path());
+    EXPECT_TRUE(bytes.contains("LiberationSans"));
+    EXPECT_FALSE(bytes.contains("DejaVu"));
 }
 
 class FontDemoTest : public ::testing::Test {
