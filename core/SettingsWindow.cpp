@@ -1,6 +1,7 @@
 #include "SettingsWindow.h"
 
 #include "clsKeyVal.h"
+#include "frmAbout.h"
 #include "modConstants.h"
 #include "modOutput.h"
 #include "modUtilHelp.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 
 QRect TwipsRect(int left, int top, int width, int height)
@@ -54,54 +56,22 @@ QString QtFileFilter(const QString &filter)
     return out.join(QStringLiteral(";;"));
 }
 
-SettingsWindow::SettingsWindow(AppContext &context, SettingsWindowParams params, QWidget *parent)
+SettingsWindow::SettingsWindow(const LoadKey &, AppContext &context, SettingsWindowParams params, QWidget *parent)
     : QDialog(parent), ctx(context), m_params(std::move(params))
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    if (m_params.resizable)
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    else
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
     BaseCaption = m_params.baseCaption;
     Tag = m_params.tag;
     SettingsFileTag = m_params.fileTag;
     setWindowTitle(BaseCaption);
 
-    menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("menuBar"));
-    mnuFile = menuBar->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    auto item = [this](const char *name, const QString &caption, const QKeySequence &keys) {
-        QAction *a = mnuFile->addAction(caption);
-        a->setObjectName(QLatin1String(name));
-        if (!keys.isEmpty())
-            a->setShortcut(keys);
-        return a;
-    };
-    auto bar = [this](const char *name) {
-        QAction *a = mnuFile->addSeparator();
-        a->setObjectName(QLatin1String(name));
-        return a;
-    };
-    mnuFileNew = item("mnuFileNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    mnuFileOpen = item("mnuFileOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuFileBarA = bar("mnuFileBarA");
-    mnuFileSave = item("mnuFileSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnuFileSaveAs = item("mnuFileSaveAs", QStringLiteral("Save &As..."), QKeySequence());
-    mnuFileBarB = bar("mnuFileBarB");
-    if (m_params.hasPrint) {
-        mnuFilePrint = item("mnuFilePrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
-        mnuFileBarC = bar("mnuFileBarC");
-        connect(mnuFilePrint, &QAction::triggered, this, [this] { mnuFilePrint_Click(); });
-    }
-    mnuFileExit = item("mnuFileExit", QStringLiteral("E&xit"), QKeySequence());
-    mnuHelp = menuBar->addAction(QStringLiteral("&Help"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-
-    connect(mnuFileNew, &QAction::triggered, this, [this] { mnuFileNew_Click(); });
-    connect(mnuFileOpen, &QAction::triggered, this, [this] { mnuFileOpen_Click(); });
-    connect(mnuFileSave, &QAction::triggered, this, [this] { mnuFileSave_Click(); });
-    connect(mnuFileSaveAs, &QAction::triggered, this, [this] { mnuFileSaveAs_Click(); });
-    connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExit_Click(); });
-    connect(mnuHelp, &QAction::triggered, this, [this] { mnuHelp_Click(); });
+    buildMenus();
 
     m_form = new QWidget(this);
     m_form->setObjectName(QStringLiteral("formArea"));
@@ -112,18 +82,94 @@ SettingsWindow::SettingsWindow(AppContext &context, SettingsWindowParams params,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(menuBar);
-    layout->addWidget(m_form);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // A sizable window grows around the controls, which stay where they are.
+    layout->addWidget(m_form, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->setSizeConstraint(m_params.resizable ? QLayout::SetMinimumSize : QLayout::SetFixedSize);
 
     if (m_params.hasUpdatePrinter) {
         cmdDownload = new QPushButton(QStringLiteral("Update Printer"), m_form);
         cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
-        cmdDownload->setGeometry(TwipsRect(2400, 3360, 1215, 375));
+        const QRect &r = m_params.updatePrinterTwips;
+        cmdDownload->setGeometry(TwipsRect(r.x(), r.y(), r.width(), r.height()));
         cmdDownload->setToolTip(QStringLiteral("Sends the information on this screen to the selected printer"));
         cmdDownload->setAutoDefault(false);
         cmdDownload->setDefault(false);
         connect(cmdDownload, &QPushButton::clicked, this, [this] { cmdDownload_Click(); });
     }
+}
+
+void SettingsWindow::buildMenus()
+{
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    mnuFile = menuBar->addMenu(m_params.fileMenuCaption);
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    auto item = [this](const QString &name, const MenuItemText &text, void (SettingsWindow::*handler)()) {
+        QAction *a = mnuFile->addAction(text.caption);
+        a->setObjectName(name);
+        if (!text.keys.isEmpty())
+            a->setShortcut(text.keys);
+        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return a;
+    };
+    auto bar = [this](const char *name) {
+        QAction *a = mnuFile->addSeparator();
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    const SettingsWindowParams &p = m_params;
+    mnuFileNew = item(QStringLiteral("mnuFileNew"), p.newItem, &SettingsWindow::mnuFileNew_Click);
+    mnuFileOpen = item(QStringLiteral("mnuFileOpen"), p.openItem, &SettingsWindow::mnuFileOpen_Click);
+    mnuFileBarA = bar("mnuFileBarA");
+    mnuFileSave = item(QStringLiteral("mnuFileSave"), p.saveItem, &SettingsWindow::mnuFileSave_Click);
+    mnuFileSaveAs = item(QStringLiteral("mnuFileSaveAs"), p.saveAsItem, &SettingsWindow::mnuFileSaveAs_Click);
+    mnuFileBarB = bar("mnuFileBarB");
+    if (p.hasPrint) {
+        mnuFilePrint = item(p.printName, p.printItem, &SettingsWindow::mnuFilePrint_Click);
+        if (!p.secondPrintName.isEmpty())
+            mnuFileSecondPrint = item(p.secondPrintName, p.secondPrintItem, &SettingsWindow::mnuFileSecondPrint_Click);
+        mnuFileBarC = bar("mnuFileBarC");
+    }
+    mnuFileExit = item(QStringLiteral("mnuFileExit"), p.exitItem, &SettingsWindow::mnuFileExit_Click);
+
+    if (p.helpMenu == HelpMenu::About) {
+        mnuHelpMenu = menuBar->addMenu(p.helpCaption);
+        mnuHelpMenu->setObjectName(QStringLiteral("mnuHelp"));
+        mnuHelp = mnuHelpMenu->menuAction();
+        mnuHelpAbout = mnuHelpMenu->addAction(p.aboutItem.caption);
+        mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
+        if (!p.aboutItem.keys.isEmpty())
+            mnuHelpAbout->setShortcut(p.aboutItem.keys);
+        connect(mnuHelpAbout, &QAction::triggered, this, [this] { mnuHelpAbout_Click(); });
+    } else {
+        mnuHelp = menuBar->addAction(p.helpCaption);
+        mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+        connect(mnuHelp, &QAction::triggered, this, [this] { mnuHelp_Click(); });
+    }
+}
+
+QMenu *SettingsWindow::addWindowMenu(const QString &caption, const QString &objectName)
+{
+    auto *menu = new QMenu(caption, menuBar);
+    menu->setObjectName(objectName);
+    menuBar->insertMenu(mnuHelp, menu);
+    return menu;
+}
+
+bool SettingsWindow::carriesOwnKeys(const clsKeyVal &kv) const
+{
+    if (m_params.ownKeys.isEmpty())
+        return true;
+    return std::any_of(m_params.ownKeys.cbegin(), m_params.ownKeys.cend(),
+                       [&kv](const QString &key) { return kv.ItemExists(key); });
+}
+
+bool SettingsWindow::carriesOwnKeys(const QString &plainText) const
+{
+    if (m_params.ownKeys.isEmpty())
+        return true;
+    return std::any_of(m_params.ownKeys.cbegin(), m_params.ownKeys.cend(),
+                       [&plainText](const QString &key) { return ReadTaggedValue(plainText, key).has_value(); });
 }
 
 SettingsWindow::~SettingsWindow() = default;
@@ -140,7 +186,8 @@ void SettingsWindow::Form_Load()
     if (!m_params.helpTopic.isEmpty())
         ctx.state.HelpTopic = m_params.helpTopic;
     const qint16 code = ctx.state.ProductCode;
-    mnuHelp->setEnabled(!(m_params.helpGated && (code == 0 || code == 4)));
+    const bool gated = m_params.helpMenu == HelpMenu::Topic && m_params.helpGated;
+    mnuHelp->setEnabled(!(gated && (code == 0 || code == 4)));
     mnuFileNew_Click();
 }
 
@@ -285,7 +332,7 @@ bool SettingsWindow::OpenSettingsFile(const QString &path)
             tell(QStringLiteral("The file \"%1\" could not be read: %2.").arg(QDir::toNativeSeparators(path), error),
                  m_params.fileTitle, MsgIcon::Exclamation);
         else
-            tell(WrongFileMessage, m_params.fileTitle, MsgIcon::Information);
+            tell(WrongFileMessage, m_params.fileTitle, m_params.wrongFileIcon);
         return false;
     }
     if (m_params.openMarksSaved) {
@@ -316,6 +363,8 @@ ReadStatus SettingsWindow::ReadFile(const QString &path, QString *error)
             *error = kv.lastError();
             return st;
         }
+        if (!carriesOwnKeys(kv))
+            return ReadStatus::WrongFile;
         ReadKeyVal(kv);
         return ReadStatus::Ok;
     }
@@ -414,11 +463,19 @@ void SettingsWindow::mnuFilePrint_Click()
 
 void SettingsWindow::mnuFileExit_Click()
 {
+    if (m_params.exitClearsCommandBuffer)
+        ctx.state.CommandBuffer.clear();
     OnExit();
     reject();
 }
 
 void SettingsWindow::mnuHelp_Click() { ShowHelp(ctx); }
+
+void SettingsWindow::mnuHelpAbout_Click()
+{
+    frmAbout about(ctx, this);
+    ctx.platform.dialogs->runModal(&about);
+}
 
 void SettingsWindow::UpdatePrinterProperties()
 {

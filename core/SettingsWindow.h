@@ -6,7 +6,9 @@
 #include "settingsfiles.h"
 
 #include <QDialog>
+#include <QKeySequence>
 #include <QRect>
+#include <QStringList>
 #include <functional>
 
 class QAction;
@@ -34,6 +36,18 @@ enum class SettingsLayout {
     Custom   // the window writes and reads the file itself: WriteFile / ReadFile
 };
 
+// A menu item's caption and shortcut.
+struct MenuItemText {
+    QString caption;
+    QKeySequence keys = {};
+};
+
+// What the Help menu does.
+enum class HelpMenu {
+    Topic,  // "&Help" is an item of its own that opens the window's help topic
+    About   // "&Help" is a menu holding the About item, which opens frmAbout
+};
+
 // What a window states about itself. Filled by the window's constructor and handed to the base.
 struct SettingsWindowParams {
     QString baseCaption;     // BaseCaption, e.g. "Security Options"
@@ -46,25 +60,64 @@ struct SettingsWindowParams {
     QString questionOpen;    // before Open; empty: questionNew
     QString questionUnload;  // when the window closes; empty: questionNew
     QString helpTopic;       // HelpTopic set at load, e.g. "1"
-    bool helpGated = true;   // Help menu disabled for ProductCode 0 and 4
+    bool helpGated = true;   // Help menu disabled for ProductCode 0 and 4 (HelpMenu::Topic only)
     SettingsLayout layout = SettingsLayout::KeyVal;
     bool scrambled = false;          // KeyVal: EncryptString / DecryptString
     QString separator = QStringLiteral("|");  // KeyVal record separator
     bool ownerOnly = false;          // files are created owner-only (they hold passwords or PINs)
     bool hasPrint = true;            // File > Print and its separator
     bool hasUpdatePrinter = true;    // the "Update Printer" button cmdDownload
+    QRect updatePrinterTwips = QRect(2400, 3360, 1215, 375);  // its place on formArea()
     QString confirmation;            // shown after a send that went out, e.g. "The Security Options have been sent to the selected printer."
     bool newMarksSaved = true;       // New ends with FileSaved := true (the names list keeps it)
     bool openMarksSaved = true;      // a successful Open sets FileSaved := true and runs AfterOpen
+    bool exitClearsCommandBuffer = false;  // Exit empties CommandBuffer before the window closes
+    // Keys of the window's own records (case-blind in the KeyVal layout). A file that carries the tag
+    // but none of them belongs to another window that shares the tag: the wrong-file message,
+    // and nothing changes. Empty: no check.
+    QStringList ownKeys;
+    MsgIcon wrongFileIcon = MsgIcon::Information;  // icon of the wrong-file message
     int widthTwips = 6120;           // the window's client area below the menu bar
     int heightTwips = 3930;
+    bool resizable = false;          // a sizable frame; the controls keep their places
+
+    // ---- the menus ----
+    QString fileMenuCaption = QStringLiteral("&File");
+    MenuItemText newItem{QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N)};
+    MenuItemText openItem{QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O)};
+    MenuItemText saveItem{QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S)};
+    MenuItemText saveAsItem{QStringLiteral("Save &As...")};
+    MenuItemText printItem{QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P)};
+    QString printName = QStringLiteral("mnuFilePrint");  // object name of the print item
+    // A second print item below the first (e.g. the printer's own list), which runs
+    // mnuFileSecondPrint_Click; none while secondPrintName is empty.
+    QString secondPrintName;
+    MenuItemText secondPrintItem;
+    MenuItemText exitItem{QStringLiteral("E&xit")};
+    HelpMenu helpMenu = HelpMenu::Topic;
+    QString helpCaption = QStringLiteral("&Help");
+    MenuItemText aboutItem{QStringLiteral("&About")};  // HelpMenu::About
+};
+
+// Every settings window is made as Loaded<W>: W's constructor takes a LoadKey and hands it to
+// the skeleton, and Loaded runs Form_Load once the whole window is constructed, so no window
+// forgets its load or runs it twice. Only Loaded can make the key.
+class LoadKey {
+public:
+    LoadKey(const LoadKey &) = delete;
+    LoadKey &operator=(const LoadKey &) = delete;
+
+private:
+    LoadKey() = default;
+    template <class W>
+    friend class Loaded;
 };
 
 // The settings-window skeleton: File New/Open/Save/Save As/Print/Exit, Help, the save question,
 // FileSaved, the caption with the file title, the folder memory under FoldersSection, the
 // wrong-file check, "Update Printer" and the report. A window derives from it, places its
-// controls on formArea() in its constructor, overrides the hooks it needs, and ends its
-// constructor with Form_Load().
+// controls on formArea() in its constructor (which takes the LoadKey first) and overrides the
+// hooks it needs; it is created as Loaded<W>(ctx, parent).
 //
 // Set values from code through SetListIndex / SelectListCaption / SetBoxText, which run the
 // change handler exactly once; connect user changes through signals that code does not raise
@@ -72,7 +125,7 @@ struct SettingsWindowParams {
 class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
-    SettingsWindow(AppContext &ctx, SettingsWindowParams params, QWidget *parent = nullptr);
+    SettingsWindow(const LoadKey &, AppContext &ctx, SettingsWindowParams params, QWidget *parent = nullptr);
     ~SettingsWindow() override;
 
     enum class SaveOutcome { Saved, Cancelled, Failed };
@@ -89,13 +142,14 @@ public:
     QMenuBar *menuBar = nullptr;
     QMenu *mnuFile = nullptr;
     QAction *mnuFileNew = nullptr, *mnuFileOpen = nullptr, *mnuFileBarA = nullptr, *mnuFileSave = nullptr,
-            *mnuFileSaveAs = nullptr, *mnuFileBarB = nullptr, *mnuFilePrint = nullptr, *mnuFileBarC = nullptr,
-            *mnuFileExit = nullptr, *mnuHelp = nullptr;
-    QPushButton *cmdDownload = nullptr;  // "Update Printer", at 2400, 3360; null without it
-
-    // Load: LoadControls, "Update Printer" enabled, FileSaved, CurrentFile, SettingsFileTag,
-    // HelpTopic, Help gating, then New. Run once, at the end of the window's constructor.
-    void Form_Load();
+            *mnuFileSaveAs = nullptr, *mnuFileBarB = nullptr, *mnuFilePrint = nullptr,
+            *mnuFileSecondPrint = nullptr, *mnuFileBarC = nullptr, *mnuFileExit = nullptr;
+    // The Help item (HelpMenu::Topic), or the Help menu's own action (HelpMenu::About), so
+    // mnuHelp->setVisible / setEnabled work for both.
+    QAction *mnuHelp = nullptr;
+    QMenu *mnuHelpMenu = nullptr;      // HelpMenu::About
+    QAction *mnuHelpAbout = nullptr;   // HelpMenu::About
+    QPushButton *cmdDownload = nullptr;  // "Update Printer", at updatePrinterTwips; null without it
     // The unload path of Exit, Esc and the close box: the save question (Yes/No). Returns false
     // only when Yes was answered and the file could not be written (the window stays open).
     bool Form_Unload();
@@ -105,8 +159,10 @@ public:
     virtual void mnuFileSave_Click();
     virtual void mnuFileSaveAs_Click();
     virtual void mnuFilePrint_Click();
+    virtual void mnuFileSecondPrint_Click() {}
     virtual void mnuFileExit_Click();
     virtual void mnuHelp_Click();
+    virtual void mnuHelpAbout_Click();  // frmAbout, modal, owned by this window
     virtual void cmdDownload_Click();
 
     // The same as the handlers, with what happened.
@@ -130,6 +186,14 @@ public:
     QString captionFor(const QString &file) const;
 
 protected:
+    // A menu of the window's own (e.g. "&Options") between File and the Help menu.
+    QMenu *addWindowMenu(const QString &caption, const QString &objectName);
+    // True when the records read hold at least one of the window's ownKeys (or it names none).
+    // The ReadFile of a Custom window calls it on its records or on the plain text it reads by
+    // ReadTaggedValue, and returns WrongFile when it fails.
+    bool carriesOwnKeys(const clsKeyVal &kv) const;
+    bool carriesOwnKeys(const QString &plainText) const;
+
     // ---- hooks a window overrides ----
     // Load steps 1-2: build the option tables, fill the lists, set load values, product gating.
     virtual void LoadControls() {}
@@ -185,6 +249,12 @@ protected:
     AppContext &ctx;
 
 private:
+    template <class W>
+    friend class Loaded;
+    // Load: LoadControls, "Update Printer" enabled, FileSaved, CurrentFile, SettingsFileTag,
+    // HelpTopic, Help gating, then New. Loaded<W> runs it once the window is constructed.
+    void Form_Load();
+    void buildMenus();
     // The save question; false when the command must stop.
     bool askToSave(SaveQuestionFor when);
     void setFolder(const QString &chosenPath);
@@ -192,6 +262,17 @@ private:
     SettingsWindowParams m_params;
     QWidget *m_form = nullptr;
     bool m_unloaded = false;
+};
+
+// A settings window W, loaded once constructed: Loaded<frmSecurity> w(ctx, parent).
+template <class W>
+class Loaded final : public W {
+public:
+    template <class... Args>
+    explicit Loaded(Args &&...args) : W(LoadKey(), std::forward<Args>(args)...)
+    {
+        this->SettingsWindow::Form_Load();
+    }
 };
 
 // ---- helpers for the controls of settings windows ----

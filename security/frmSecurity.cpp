@@ -31,6 +31,7 @@ SettingsWindowParams securityParams()
     p.ownerOnly = true;
     p.hasPrint = true;
     p.confirmation = SecurityConfirmation;
+    p.ownKeys = SecurityRecordKeys();
     p.widthTwips = 6120;
     p.heightTwips = 3930;
     return p;
@@ -55,7 +56,8 @@ int keyAsciiOf(const QKeyEvent *e)
 
 }  // namespace
 
-frmSecurity::frmSecurity(AppContext &context, QWidget *parent) : SettingsWindow(context, securityParams(), parent)
+frmSecurity::frmSecurity(const LoadKey &key, AppContext &context, QWidget *parent)
+    : SettingsWindow(key, context, securityParams(), parent)
 {
     setObjectName(QStringLiteral("frmSecurity"));
     QWidget *form = formArea();
@@ -156,8 +158,6 @@ frmSecurity::frmSecurity(AppContext &context, QWidget *parent) : SettingsWindow(
     connect(udESC, &UpDown::downClick, this, [this] { udESC_DownClick(); });
     for (QLineEdit *b : {edtPrinterPin, edtMICRPin, edtDecryptionPassword})
         b->installEventFilter(this);
-
-    Form_Load();
 }
 
 frmSecurity::~frmSecurity() = default;

@@ -12,7 +12,7 @@ class UpDown;
 class frmSecurity : public SettingsWindow {
     Q_OBJECT
 public:
-    explicit frmSecurity(AppContext &ctx, QWidget *parent = nullptr);
+    frmSecurity(const LoadKey &key, AppContext &ctx, QWidget *parent = nullptr);
     ~frmSecurity() override;
 
     // Controls, named as the window names them.

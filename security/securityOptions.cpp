@@ -186,6 +186,12 @@ QString storedPin(const QString &stored)
 
 }  // namespace
 
+QStringList SecurityRecordKeys()
+{
+    return {kMicrMode, kTrayRemap, kEscape, kPassword, kDecryptionMode, kLanguages, kPrinterPin, kMicrPin,
+            kAltCommandSet, kTonerResponse};
+}
+
 void WriteSecurityRecords(clsKeyVal &kv, const SecurityTables &t, const SecurityOptions &o)
 {
     kv.SetVal(kMicrMode, t.MicrModeTable.caption(o.micrMode));

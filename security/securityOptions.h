@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QValidator>
 
 class clsKeyVal;
@@ -101,6 +102,8 @@ public:
 
 // ---- the ".psf" records ----
 
+// The keys of the ten records, in file order.
+QStringList SecurityRecordKeys();
 // The ten records in file order.
 void WriteSecurityRecords(clsKeyVal &kv, const SecurityTables &t, const SecurityOptions &o);
 // The options read from the records into the controls that the gating enables; disabled

@@ -5,5 +5,5 @@
 
 void RegisterSecurityWindows()
 {
-    RegisterWindow(QStringLiteral("frmSecurity"), [](AppContext &ctx, QWidget *owner) { return new frmSecurity(ctx, owner); });
+    RegisterWindow(QStringLiteral("frmSecurity"), [](AppContext &ctx, QWidget *owner) { return new Loaded<frmSecurity>(ctx, owner); });
 }

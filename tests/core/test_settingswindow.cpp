@@ -45,14 +45,14 @@ public:
         return p;
     }
 
-    ProbeWindow(AppContext &c, const QString &tag = QStringLiteral("Probe Options"),
+    ProbeWindow(const LoadKey &key, AppContext &c, const QString &tag = QStringLiteral("Probe Options"),
                 SettingsLayout layout = SettingsLayout::KeyVal)
-        : ProbeWindow(c, makeParams(tag, layout))
+        : ProbeWindow(key, c, makeParams(tag, layout))
     {
     }
 
-    ProbeWindow(AppContext &c, const SettingsWindowParams &params)
-        : SettingsWindow(c, params)
+    ProbeWindow(const LoadKey &key, AppContext &c, const SettingsWindowParams &params)
+        : SettingsWindow(key, c, params)
     {
         cboMode = new QComboBox(formArea());
         cboMode->setObjectName(QStringLiteral("cboMode"));
@@ -67,7 +67,6 @@ public:
         connect(cboMode, &QComboBox::activated, this, [this] { cboMode_Click(); });
         connect(cboLevel, &QComboBox::activated, this, [this] { cboLevel_Click(); });
         connect(edtName, &QLineEdit::textEdited, this, [this] { edtName_Change(); });
-        Form_Load();
     }
 
     void cboMode_Click() { ++clicks; DownloadValidate(); }
@@ -88,6 +87,8 @@ public:
         SetListIndex(cboLevel, level, [this] { cboLevel_Click(); });
         SetBoxText(edtName, name, [this] { edtName_Change(); });
     }
+
+    bool carriesOwnKeysIn(const QString &text) const { return carriesOwnKeys(text); }
 
     QComboBox *cboMode, *cboLevel;
     QLineEdit *edtName;
@@ -176,7 +177,7 @@ protected:
     // A window with the options set and unsaved.
     std::unique_ptr<ProbeWindow> dirtyWindow()
     {
-        auto w = std::make_unique<ProbeWindow>(tc.ctx);
+        auto w = std::make_unique<Loaded<ProbeWindow>>(tc.ctx);
         w->choose(1, 2, QStringLiteral("abc"));
         return w;
     }
@@ -188,7 +189,7 @@ protected:
 
 TEST_F(SettingsWindowTest, LoadBuildsMenusAndStartsClean)
 {
-    ProbeWindow w(tc.ctx);
+    Loaded<ProbeWindow> w(tc.ctx);
     EXPECT_EQ(w.loads, 1);
     EXPECT_EQ(w.resets, 1);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Probe Options"));
@@ -227,11 +228,267 @@ TEST_F(SettingsWindowTest, LoadBuildsMenusAndStartsClean)
     EXPECT_TRUE(tc.dialogs.log.isEmpty());
 }
 
+// A window with no hooks of its own: "Update Printer" stays as the load left it.
+class PlainWindow : public SettingsWindow {
+public:
+    PlainWindow(const LoadKey &key, AppContext &c, const SettingsWindowParams &p) : SettingsWindow(key, c, p) {}
+    void mnuFileSecondPrint_Click() override { ++secondPrints; }
+    using SettingsWindow::addWindowMenu;
+    int secondPrints = 0;
+};
+
+// A window derived from another window still loads once.
+class DeeperProbe : public ProbeWindow {
+public:
+    DeeperProbe(const LoadKey &key, AppContext &c) : ProbeWindow(key, c) { built = true; }
+    bool built = false;
+
+protected:
+    void LoadControls() override
+    {
+        EXPECT_TRUE(built);  // after every constructor
+        ProbeWindow::LoadControls();
+    }
+};
+
+static_assert(!std::is_default_constructible_v<LoadKey>, "only Loaded makes the key");
+static_assert(!std::is_constructible_v<ProbeWindow, AppContext &>, "a window is built through Loaded");
+
+TEST_F(SettingsWindowTest, LoadedRunsTheLoadOnceAfterEveryConstructor)
+{
+    Loaded<DeeperProbe> w(tc.ctx);
+    EXPECT_EQ(w.loads, 1);
+    EXPECT_EQ(w.resets, 1);
+    auto owned = std::make_unique<Loaded<ProbeWindow>>(tc.ctx);
+    EXPECT_EQ(owned->loads, 1);
+    EXPECT_NE(dynamic_cast<ProbeWindow *>(owned.get()), nullptr);
+}
+
+// The File menu of a window with its own captions, a second print item and a menu of its own.
+TEST_F(SettingsWindowTest, FileMenuTakesTheWindowsCaptionsAndItems)
+{
+    SettingsWindowParams p = ProbeWindow::makeParams(QStringLiteral("Probe Captions"), SettingsLayout::KeyVal);
+    p.newItem = {QStringLiteral("New..."), QKeySequence(Qt::CTRL | Qt::Key_N)};
+    p.openItem = {QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O)};
+    p.saveItem = {QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S)};
+    p.printName = QStringLiteral("mnuFilePrintInternal");
+    p.printItem = {QStringLiteral("Print Probe Settings - Printer &Utiliity List"), QKeySequence(Qt::CTRL | Qt::Key_P)};
+    p.secondPrintName = QStringLiteral("mnuFilePrintExternal");
+    p.secondPrintItem = {QStringLiteral("Print Probe Settings - &Printer Resident List")};
+    p.exitItem = {QStringLiteral("&Exit"), QKeySequence(Qt::CTRL | Qt::Key_E)};
+    Loaded<PlainWindow> w(tc.ctx, p);
+    QMenu *options = w.addWindowMenu(QStringLiteral("&Options"), QStringLiteral("mnuOptions"));
+    options->addAction(QStringLiteral("&Grid Lines"));
+
+    const struct { const char *name; const char *caption; QKeySequence keys; } items[] = {
+        {"mnuFileNew", "New...", QKeySequence(QStringLiteral("Ctrl+N"))},
+        {"mnuFileOpen", "Open...", QKeySequence(QStringLiteral("Ctrl+O"))},
+        {"mnuFileBarA", "", QKeySequence()},
+        {"mnuFileSave", "Save", QKeySequence(QStringLiteral("Ctrl+S"))},
+        {"mnuFileSaveAs", "Save &As...", QKeySequence()},
+        {"mnuFileBarB", "", QKeySequence()},
+        {"mnuFilePrintInternal", "Print Probe Settings - Printer &Utiliity List", QKeySequence(QStringLiteral("Ctrl+P"))},
+        {"mnuFilePrintExternal", "Print Probe Settings - &Printer Resident List", QKeySequence()},
+        {"mnuFileBarC", "", QKeySequence()},
+        {"mnuFileExit", "&Exit", QKeySequence(QStringLiteral("Ctrl+E"))},
+    };
+    const QList<QAction *> actions = w.mnuFile->actions();
+    ASSERT_EQ(actions.size(), qsizetype(std::size(items)));
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        SCOPED_TRACE(items[i].name);
+        EXPECT_EQ(actions.at(i)->objectName(), QLatin1String(items[i].name));
+        EXPECT_EQ(actions.at(i)->text(), QString::fromUtf8(items[i].caption));
+        EXPECT_EQ(actions.at(i)->shortcut(), items[i].keys);
+    }
+    EXPECT_EQ(w.mnuFilePrint, actions.at(6));
+    EXPECT_EQ(w.mnuFileSecondPrint, actions.at(7));
+    QStringList bar;
+    for (QAction *a : w.menuBar->actions())
+        bar << a->text();
+    EXPECT_EQ(bar, QStringList({"&File", "&Options", "&Help"}));
+
+    // The second print item runs its own handler; the first still prints the report.
+    w.mnuFileSecondPrint->trigger();
+    EXPECT_EQ(w.secondPrints, 1);
+    tc.dialogs.answerPrinter(std::nullopt);
+    w.mnuFilePrint->trigger();
+    EXPECT_EQ(tc.dialogs.log.value(0).title, QStringLiteral("Page Setup"));
+    EXPECT_EQ(w.secondPrints, 1);
+}
+
+// "Update Printer" at the window's own place, enabled through New and Open when the window
+// does not validate its options.
+TEST_F(SettingsWindowTest, UpdatePrinterAtItsOwnPlaceStaysEnabled)
+{
+    SettingsWindowParams p = ProbeWindow::makeParams(QStringLiteral("Probe Plain"), SettingsLayout::KeyVal);
+    p.updatePrinterTwips = QRect(3600, 3360, 1215, 375);
+    Loaded<PlainWindow> w(tc.ctx, p);
+    EXPECT_EQ(w.cmdDownload->geometry(), QRect(240, 224, 81, 25));
+    EXPECT_TRUE(w.cmdDownload->isEnabled());
+    w.mnuFileNew->trigger();
+    EXPECT_TRUE(w.cmdDownload->isEnabled());
+    const QString path = dir + QStringLiteral("plain.prb");
+    ASSERT_TRUE(writeFile(path, "[ZORVPRB,v1.0]\r\n{{PRMO|Slow}}\r\n"));
+    tc.dialogs.answerOpen(path);
+    w.mnuFileOpen->trigger();
+    EXPECT_EQ(w.CurrentFile, path);
+    EXPECT_TRUE(w.cmdDownload->isEnabled());
+    EXPECT_TRUE(tc.dialogs.allAnswersUsed());
+}
+
+// Windows sharing a tag: a file with the tag but none of the window's keys is another
+// window's file. The message takes the window's icon; nothing changes.
+TEST_F(SettingsWindowTest, FileWithoutTheWindowsKeysIsAWrongFile)
+{
+    const QString previous = dir + QStringLiteral("mine.prb");
+    const QString foreign = dir + QStringLiteral("foreign.prb");
+    const QString bare = dir + QStringLiteral("bare.prb");
+    const QString lower = dir + QStringLiteral("lower.prb");
+    ASSERT_TRUE(writeFile(foreign, "[ZORVPRB,v1.0]\r\n{{SLMO|Slow}}{{SLNM|seal}}\r\n"));
+    ASSERT_TRUE(writeFile(bare, "[ZORVPRB,v1.0]\r\n"));
+    ASSERT_TRUE(writeFile(lower, "[ZORVPRB,v1.0]\r\n{{SLMO|x}}{{prnm|found}}\r\n"));
+    for (MsgIcon icon : {MsgIcon::Information, MsgIcon::Exclamation}) {
+        SettingsWindowParams p = ProbeWindow::makeParams(QStringLiteral("Probe Keys"), SettingsLayout::KeyVal);
+        p.ownKeys = QStringList{QStringLiteral("PRMO"), QStringLiteral("PRLV"), QStringLiteral("PRNM")};
+        p.wrongFileIcon = icon;
+        Loaded<ProbeWindow> w(tc.ctx, p);
+        w.choose(1, 2, QStringLiteral("keep"));
+        tc.dialogs.answerSave(previous);
+        w.mnuFileSaveAs_Click();
+        for (const QString &path : {foreign, bare}) {
+            SCOPED_TRACE(path.toStdString());
+            tc.dialogs.log.clear();
+            tc.dialogs.answerOpen(path);
+            tc.dialogs.answerMessage(MsgResult::Ok);
+            w.mnuFileOpen_Click();
+            ASSERT_EQ(tc.dialogs.messages().size(), 1);
+            EXPECT_EQ(tc.dialogs.messages().at(0).text, WrongFileMessage);
+            EXPECT_EQ(tc.dialogs.messages().at(0).title, QStringLiteral("ZORV Probe"));
+            EXPECT_EQ(tc.dialogs.messages().at(0).icon, icon);
+            EXPECT_EQ(w.CurrentFile, previous);
+            EXPECT_EQ(w.windowTitle(), QStringLiteral("Probe Options - mine.prb"));
+            EXPECT_EQ(w.cboMode->currentText(), QStringLiteral("Fast"));
+            EXPECT_EQ(w.edtName->text(), QStringLiteral("keep"));
+        }
+        // The check that Custom windows call on their plain text.
+        EXPECT_FALSE(w.carriesOwnKeysIn(QStringLiteral("[ZORVPRB,v1.0]\r\n{{SLMO|Slow}}")));
+        EXPECT_TRUE(w.carriesOwnKeysIn(QStringLiteral("[ZORVPRB,v1.0]\r\n{{SLMO|Slow}}{{PRLV|}}")));
+        // One own key, in any letter case, makes it the window's file.
+        tc.dialogs.answerOpen(lower);
+        w.mnuFileOpen_Click();
+        EXPECT_EQ(w.CurrentFile, lower);
+        EXPECT_EQ(w.edtName->text(), QStringLiteral("found"));
+        EXPECT_TRUE(tc.dialogs.allAnswersUsed());
+    }
+}
+
+// Open that leaves FileSaved: the flag is what reading the values made it, and the focus stays.
+TEST_F(SettingsWindowTest, OpenCanLeaveTheSavedFlag)
+{
+    const QString path = dir + QStringLiteral("set.prb");
+    ASSERT_TRUE(writeFile(path, "[ZORVPRB,v1.0]\r\n{{PRMO|Slow}}{{PRLV|Low}}{{PRNM|x}}\r\n"));
+    for (bool marks : {true, false}) {
+        SCOPED_TRACE(marks);
+        SettingsWindowParams p = ProbeWindow::makeParams(QStringLiteral("Probe Flag"), SettingsLayout::KeyVal);
+        p.openMarksSaved = marks;
+        Loaded<ProbeWindow> w(tc.ctx, p);
+        w.show();
+        w.edtName->setFocus();
+        tc.dialogs.answerOpen(path);
+        w.mnuFileOpen_Click();
+        EXPECT_EQ(w.edtName->text(), QStringLiteral("x"));
+        EXPECT_EQ(w.FileSaved, marks);  // the values read count as changes
+        EXPECT_EQ(w.focusWidget(), marks ? static_cast<QWidget *>(w.cmdDownload) : w.edtName);
+        EXPECT_EQ(w.CurrentFile, path);
+    }
+}
+
+TEST_F(SettingsWindowTest, ExitCanEmptyTheCommandBuffer)
+{
+    for (bool clears : {false, true}) {
+        SettingsWindowParams p = ProbeWindow::makeParams(QStringLiteral("Probe Exit"), SettingsLayout::KeyVal);
+        p.exitClearsCommandBuffer = clears;
+        Loaded<ProbeWindow> w(tc.ctx, p);
+        w.show();
+        tc.state().CommandBuffer = "job";
+        w.mnuFileExit->trigger();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(tc.state().CommandBuffer, clears ? QByteArray() : QByteArray("job"));
+    }
+}
+
+// The networked line's Help menu: "&About" opens the About box owned by the window, whatever
+// the product type; no help topic.
+TEST_F(SettingsWindowTest, AboutHelpMenuOpensTheAboutBox)
+{
+    SettingsWindowParams p = ProbeWindow::makeParams(QStringLiteral("Probe About"), SettingsLayout::Custom);
+    p.helpMenu = HelpMenu::About;
+    p.helpTopic.clear();
+    tc.state().HelpTopic = QStringLiteral("3");
+    for (int code : {0, 2, 4}) {
+        SCOPED_TRACE(code);
+        tc.state().ProductCode = qint16(code);
+        Loaded<PlainWindow> w(tc.ctx, p);
+        EXPECT_TRUE(w.mnuHelp->isEnabled());
+        ASSERT_NE(w.mnuHelpMenu, nullptr);
+        EXPECT_EQ(w.mnuHelp, w.mnuHelpMenu->menuAction());
+        EXPECT_EQ(w.mnuHelpMenu->title(), QStringLiteral("&Help"));
+        EXPECT_EQ(w.mnuHelpMenu->objectName(), QStringLiteral("mnuHelp"));
+        ASSERT_EQ(w.mnuHelpMenu->actions(), QList<QAction *>{w.mnuHelpAbout});
+        EXPECT_EQ(w.mnuHelpAbout->text(), QStringLiteral("&About"));
+        QWidget *owner = nullptr;
+        tc.dialogs.answerModal([&](QDialog *d) {
+            owner = d->parentWidget();
+            return 0;
+        });
+        w.mnuHelpAbout->trigger();
+        EXPECT_EQ(tc.dialogs.log.last().objectName, QStringLiteral("frmAbout"));
+        EXPECT_EQ(owner, &w);
+        EXPECT_TRUE(tc.help.shown.isEmpty());
+        EXPECT_EQ(tc.state().HelpTopic, QStringLiteral("3"));
+    }
+    // Its own caption; a menu of the window's own goes before it.
+    p.aboutItem = {QStringLiteral("About")};
+    Loaded<PlainWindow> w(tc.ctx, p);
+    w.addWindowMenu(QStringLiteral("&Options"), QStringLiteral("mnuOptions"));
+    EXPECT_EQ(w.mnuHelpAbout->text(), QStringLiteral("About"));
+    EXPECT_EQ(w.menuBar->actions().last(), w.mnuHelp);
+    EXPECT_EQ(w.menuBar->actions().size(), 3);
+}
+
+// A sizable window grows and shrinks back around its controls, which keep their places; a fixed
+// one keeps its size.
+TEST_F(SettingsWindowTest, SizableFrameKeepsTheControlsInPlace)
+{
+    for (bool sizable : {false, true}) {
+        SCOPED_TRACE(sizable);
+        SettingsWindowParams p = ProbeWindow::makeParams(QStringLiteral("Probe Size"), SettingsLayout::KeyVal);
+        p.resizable = sizable;
+        p.widthTwips = 9030;
+        p.heightTwips = 9210;
+        Loaded<ProbeWindow> w(tc.ctx, p);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        const QSize start = w.size();
+        QWidget *form = w.formArea();
+        const QRect formAt = form->geometry();
+        const QRect button = w.cmdDownload->geometry();
+        EXPECT_EQ(bool(w.windowFlags() & Qt::WindowMaximizeButtonHint), sizable);
+        EXPECT_EQ(bool(w.windowFlags() & Qt::MSWindowsFixedSizeDialogHint), !sizable);
+        w.resize(start + QSize(200, 150));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.size(), sizable ? start + QSize(200, 150) : start);
+        EXPECT_EQ(form->geometry(), formAt);
+        EXPECT_EQ(w.cmdDownload->geometry(), button);
+        EXPECT_EQ(w.minimumSize(), start);
+    }
+}
+
 TEST_F(SettingsWindowTest, HelpIsGatedByProductType)
 {
     for (int code : {0, 1, 2, 3, 4, 5}) {
         tc.state().ProductCode = qint16(code);
-        ProbeWindow w(tc.ctx);
+        Loaded<ProbeWindow> w(tc.ctx);
         EXPECT_EQ(w.mnuHelp->isEnabled(), code != 0 && code != 4) << code;
     }
 }
@@ -249,7 +506,7 @@ TEST(QtFileFilter, ConvertsPairsToQtForm)
 
 TEST_F(SettingsWindowTest, CodeSetValuesRunTheirHandlerOnce)
 {
-    ProbeWindow w(tc.ctx);
+    Loaded<ProbeWindow> w(tc.ctx);
     w.clicks = 0;
     SetListIndex(w.cboMode, 2, [&] { w.cboMode_Click(); });
     EXPECT_EQ(w.clicks, 1);
@@ -287,7 +544,7 @@ TEST_F(SettingsWindowTest, FirstSaveAsksForANameAndCancelWritesNothing)
 
 TEST_F(SettingsWindowTest, SaveAsWritesTheFileAndTitlesTheWindow)
 {
-    ProbeWindow w(tc.ctx);
+    Loaded<ProbeWindow> w(tc.ctx);
     const QString path = dir + QStringLiteral("first.prb");
     tc.dialogs.answerSave(path);
     w.mnuFileSaveAs_Click();
@@ -313,7 +570,7 @@ TEST_F(SettingsWindowTest, OpenReadsTheFileRemembersTheFolderAndEndsClean)
 {
     const QString path = dir + QStringLiteral("saved.prb");
     ASSERT_TRUE(writeFile(path, "[ZORVPRB,v1.0]\r\n{{prmo|Slow}}{{PRLV|Low}}{{PRNM|zed}}\r\n"));
-    ProbeWindow w(tc.ctx);
+    Loaded<ProbeWindow> w(tc.ctx);
     w.clicks = 0;
     tc.dialogs.answerOpen(path);
     w.mnuFileOpen_Click();
@@ -342,8 +599,8 @@ TEST_F(SettingsWindowTest, OpenReadsTheFileRemembersTheFolderAndEndsClean)
 
 TEST_F(SettingsWindowTest, FoldersAreRememberedPerTag)
 {
-    ProbeWindow a(tc.ctx, QStringLiteral("Probe A"));
-    ProbeWindow b(tc.ctx, QStringLiteral("Probe B"));
+    Loaded<ProbeWindow> a(tc.ctx, QStringLiteral("Probe A"));
+    Loaded<ProbeWindow> b(tc.ctx, QStringLiteral("Probe B"));
     const QString other = tc.tempDir + QStringLiteral("/elsewhere/");
     QDir().mkpath(other);
     tc.dialogs.answerSave(other + QStringLiteral("a.prb"));
@@ -453,7 +710,7 @@ TEST_F(SettingsWindowTest, FailedSaveOfATitledWindowKeepsTheOldFileAndFlag)
 {
     // The target is a folder: the write fails, and an existing file beside stays whole.
     const QString path = dir + QStringLiteral("keep.prb");
-    ProbeWindow w(tc.ctx);
+    Loaded<ProbeWindow> w(tc.ctx);
     tc.dialogs.answerSave(path);
     w.mnuFileSaveAs_Click();
     ASSERT_EQ(readFile(path), NewFileBytes);
@@ -470,7 +727,7 @@ TEST_F(SettingsWindowTest, FailedSaveOfATitledWindowKeepsTheOldFileAndFlag)
 TEST_F(SettingsWindowTest, LineValuesThatWouldNotReadBackAreRefused)
 {
     const QString path = dir + QStringLiteral("lines.prb");
-    ProbeWindow w(tc.ctx, QStringLiteral("Probe Lines"), SettingsLayout::Lines);
+    Loaded<ProbeWindow> w(tc.ctx, QStringLiteral("Probe Lines"), SettingsLayout::Lines);
     w.choose(1, 2, QStringLiteral("plain"));
     tc.dialogs.answerSave(path);
     w.mnuFileSave_Click();
@@ -501,7 +758,7 @@ TEST_F(SettingsWindowTest, LineValuesThatWouldNotReadBackAreRefused)
     }
     // And the good file reads back.
     w.cboMode->setItemText(1, QStringLiteral("Fast"));
-    ProbeWindow r(tc.ctx, QStringLiteral("Probe Lines"), SettingsLayout::Lines);
+    Loaded<ProbeWindow> r(tc.ctx, QStringLiteral("Probe Lines"), SettingsLayout::Lines);
     tc.dialogs.answerOpen(path);
     r.mnuFileOpen_Click();
     EXPECT_EQ(r.edtName->text(), QStringLiteral("plain"));
@@ -521,7 +778,7 @@ TEST_F(SettingsWindowTest, WrongFileRollsBackOpen)
     for (bool titled : {false, true}) {
         SCOPED_TRACE(titled ? "titled" : "untitled");
         tc.dialogs.log.clear();
-        ProbeWindow w(tc.ctx);
+        Loaded<ProbeWindow> w(tc.ctx);
         if (titled) {
             tc.dialogs.answerSave(previous);
             w.mnuFileSaveAs_Click();
@@ -600,7 +857,7 @@ TEST_F(SettingsWindowTest, BadFilesAreRefusedAndChangeNothing)
             ASSERT_TRUE(writeFile(path, c.bytes));
         }
         tc.dialogs.log.clear();
-        ProbeWindow w(tc.ctx, QStringLiteral("Probe"), c.layout);
+        Loaded<ProbeWindow> w(tc.ctx, QStringLiteral("Probe"), c.layout);
         w.choose(2, 1, QStringLiteral("mine"));
         w.FileSaved = true;  // no question
         tc.dialogs.answerOpen(path);
@@ -624,7 +881,7 @@ TEST_F(SettingsWindowTest, BadFilesAreRefusedAndChangeNothing)
 TEST_F(SettingsWindowTest, ScrambledFilesRoundTripAndRefuseJunk)
 {
     const QString path = dir + QStringLiteral("s.prb");
-    ProbeWindow w(tc.ctx, ProbeWindow::scrambledParams());
+    Loaded<ProbeWindow> w(tc.ctx, ProbeWindow::scrambledParams());
     w.choose(1, 2, QStringLiteral("secret"));
     tc.dialogs.answerSave(path);
     w.mnuFileSave_Click();
@@ -633,7 +890,7 @@ TEST_F(SettingsWindowTest, ScrambledFilesRoundTripAndRefuseJunk)
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_EQ(QFile(path).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
 
-    ProbeWindow r(tc.ctx, ProbeWindow::scrambledParams());
+    Loaded<ProbeWindow> r(tc.ctx, ProbeWindow::scrambledParams());
     tc.dialogs.answerOpen(path);
     r.mnuFileOpen_Click();
     EXPECT_EQ(r.edtName->text(), QStringLiteral("secret"));
@@ -724,7 +981,7 @@ TEST_F(SettingsWindowTest, UnloadAsksOnceWhateverCloses)
     }
     // A clean window closes without a question.
     tc.dialogs.log.clear();
-    ProbeWindow clean(tc.ctx);
+    Loaded<ProbeWindow> clean(tc.ctx);
     clean.show();
     clean.mnuFileExit_Click();
     EXPECT_FALSE(clean.isVisible());
@@ -750,7 +1007,7 @@ TEST_F(SettingsWindowTest, UnloadKeepsTheWindowOpenWhenTheWriteFailed)
 
 TEST_F(SettingsWindowTest, UpdatePrinterSendsTheOptionJob)
 {
-    ProbeWindow w(tc.ctx);
+    Loaded<ProbeWindow> w(tc.ctx);
     const AppState &s = tc.state();
     // Every option idle: the empty settings job.
     tc.dialogs.answerMessage(MsgResult::Ok);
@@ -816,7 +1073,7 @@ TEST_F(SettingsWindowTest, PrintShowsPageSetupAndPrintsTheReport)
 
 TEST_F(SettingsWindowTest, HelpOpensTheWindowsTopic)
 {
-    ProbeWindow w(tc.ctx);
+    Loaded<ProbeWindow> w(tc.ctx);
     QDir().mkpath(tc.state().HelpDir);
     ASSERT_TRUE(writeFile(tc.state().HelpDir + QStringLiteral("Main.chm"), "ITSF"));
     w.mnuHelp->trigger();
@@ -826,7 +1083,7 @@ TEST_F(SettingsWindowTest, HelpOpensTheWindowsTopic)
 
 TEST_F(SettingsWindowTest, Screenshot)
 {
-    ProbeWindow w(tc.ctx);
+    Loaded<ProbeWindow> w(tc.ctx);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const QString out = qEnvironmentVariable("ZORV_SCREENSHOT_DIR");

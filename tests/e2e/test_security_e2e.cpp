@@ -23,7 +23,7 @@ TEST(SecurityE2e, UpdatePrinterJobArrivesByteForByte)
     t.state().UseLogin = true;
     t.state().AdminPassword = QStringLiteral("Adm1n");
 
-    frmSecurity w(t.ctx);
+    Loaded<frmSecurity> w(t.ctx);
     const auto choose = [](QComboBox *list, const QString &caption) {
         const int k = list->findText(caption);
         list->setCurrentIndex(k);

@@ -58,7 +58,7 @@ protected:
         t.state().ProductCode = qint16(productCode);
         t.state().UseLogin = false;
         t.setPrinters({QStringLiteral("MICR-1")});
-        w = std::make_unique<frmSecurity>(t.ctx);
+        w = std::make_unique<Loaded<frmSecurity>>(t.ctx);
     }
     void TearDown() override
     {
@@ -546,14 +546,29 @@ TEST_F(SecurityWindow, StoredValuesThatFailTheTypingRulesOpenIdle)
     EXPECT_EQ(w->cboTonerSensorResponse->currentText(), QStringLiteral("Warn"));
     EXPECT_EQ(sendAndTakeJob(), Head + E("~%c7Wok pass~%t1E") + Tail);
 
-    // A file of another kind with the same tag: nothing is set, nothing crashes.
+    // A file of another window with the same tag (a seal file): the wrong-file message, and the
+    // window keeps its values and its file.
+    const SecurityOptions before = w->Options();
+    const QString seal = t.tempDir + QStringLiteral("/seal.psf");
     clsKeyVal other;
-    other.SetVal("SEALKEY", "1");
-    ASSERT_EQ(other.Persist(SecurityFileTitle, file, SecurityFileTag, true, t.random), QString());
-    t.dialogs.answerOpen(file);
+    other.SetVal("SLMO", "1");
+    other.SetVal("SLRS", "300");
+    ASSERT_EQ(other.Persist(QStringLiteral("ZORV Seal Options"), seal, SecurityFileTag, true, t.random), QString());
+    t.dialogs.log.clear();
+    t.dialogs.answerOpen(seal);
+    t.dialogs.answerMessage(MsgResult::Ok);
     w->mnuFileOpen_Click();
-    EXPECT_TRUE(SecurityNothingSet(w->Options()));
-    EXPECT_FALSE(w->cmdDownload->isEnabled());
+    ASSERT_EQ(t.dialogs.messages().size(), 1);
+    EXPECT_EQ(t.dialogs.messages().at(0).text, WrongFileMessage);
+    EXPECT_EQ(t.dialogs.messages().at(0).title, SecurityFileTitle);
+    EXPECT_EQ(w->Options(), before);
+    EXPECT_EQ(w->CurrentFile, file);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Security Options - odd.psf"));
+    // A later Save writes the window's own file, and the seal file stays whole.
+    const QByteArray sealBytes = readFile(seal);
+    w->mnuFileSave_Click();
+    EXPECT_EQ(readFile(seal), sealBytes);
+    EXPECT_TRUE(t.dialogs.allAnswersUsed());
 }
 
 TEST_F(SecurityWindow, SaveRefusesValuesItWouldNotReadBack)
