@@ -21,11 +21,6 @@
 #include <algorithm>
 
 
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
-
 QString QtFileFilter(const QString &filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -75,7 +70,7 @@ SettingsWindow::SettingsWindow(const LoadKey &, AppContext &context, SettingsWin
 
     m_form = new QWidget(this);
     m_form->setObjectName(QStringLiteral("formArea"));
-    m_form->setFixedSize(TwipsToPixels(m_params.widthTwips), TwipsToPixels(m_params.heightTwips));
+    m_form->setFixedSize(ClientPixels(m_params.widthTwips, m_params.heightTwips));
     // The places are made for "MS Sans Serif" 8 at 96 dpi.
     m_form->setFont(FaceFontPixels(QStringLiteral("MS Sans Serif"), 11));
     auto *layout = new QVBoxLayout(this);

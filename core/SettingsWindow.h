@@ -4,6 +4,7 @@
 #include "faces.h"
 #include "appstate.h"
 #include "settingsfiles.h"
+#include "twips.h"
 
 #include <QDialog>
 #include <QKeySequence>
@@ -20,10 +21,6 @@ class QMenuBar;
 class QPushButton;
 class clsKeyVal;
 struct OutputResult;
-
-// Twips (1/1440 inch) to pixels: 15 twips = 1 px.
-inline int TwipsToPixels(int twips) { return (twips + 7) / 15; }
-QRect TwipsRect(int left, int top, int width, int height);
 
 // A file-dialog filter from "Desc (*.a)|*.a|All Files (*.*)|*.*" to Qt's form
 // "Desc (*.a);;All Files (*)" ("*.*" becomes "*" so files without an extension show).
@@ -77,7 +74,7 @@ struct SettingsWindowParams {
     // and nothing changes. Empty: no check.
     QStringList ownKeys;
     MsgIcon wrongFileIcon = MsgIcon::Information;  // icon of the wrong-file message
-    int widthTwips = 6120;           // the window's client area below the menu bar
+    int widthTwips = 6120;           // the window's client area below the menu bar (ClientPixels)
     int heightTwips = 3930;
     bool resizable = false;          // a sizable frame; the controls keep their places
 

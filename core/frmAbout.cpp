@@ -1,8 +1,9 @@
 #include "frmAbout.h"
 
-#include "SettingsWindow.h"
 #include "fontDemoPages.h"
 #include "frmMain.h"
+#include "faces.h"
+#include "twips.h"
 
 #include <QAction>
 #include <QEvent>
@@ -54,7 +55,7 @@ frmAbout::frmAbout(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ct
     setWindowTitle(QStringLiteral("About ") + AppTitle);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(TwipsToPixels(5865), TwipsToPixels(3630));
+    setFixedSize(ClientPixels(5865, 3630));
     // The layout is measured for "MS Sans Serif" 8.
     setFont(FaceFont(QStringLiteral("MS Sans Serif"), 8));
 

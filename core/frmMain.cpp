@@ -2,9 +2,10 @@
 
 #include "modMain.h"
 
-#include "SettingsWindow.h"
 #include "frmSplash.h"
 #include "mainCommands.h"
+#include "faces.h"
+#include "twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -193,8 +194,10 @@ frmMain::frmMain(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ctx(
     endProgram = [] { QCoreApplication::exit(0); };
     buildMenus();
     buildControls();
-    // A fixed outer size of 7950 x 5350 twips: the client area less the frame and title bar.
-    setFixedSize(TwipsToPixels(MeWidth) - 8, menuBar()->sizeHint().height() + TwipsToPixels(4620));
+    // A fixed outer size of MeWidth x MeHeight twips: the client area below the menu bar is that
+    // less the frame allowance.
+    const QSize client = ClientPixelsOfOuter(MeWidth, MeHeight);
+    setFixedSize(client.width(), menuBar()->sizeHint().height() + client.height());
 }
 
 frmMain::~frmMain()

@@ -1,7 +1,8 @@
 #include "frmOutput.h"
 
-#include "SettingsWindow.h"
 #include "ansi.h"
+#include "faces.h"
+#include "twips.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -49,7 +50,7 @@ frmOutput::frmOutput(QWidget *parent) : QDialog(parent)
     if (icon.isNull())
         icon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
     setWindowIcon(icon);
-    resize(TwipsToPixels(7830), TwipsToPixels(4590));
+    resize(ClientPixels(7830, 4590));
     txtOutput = new QPlainTextEdit(this);
     txtOutput->setObjectName(QStringLiteral("txtOutput"));
     txtOutput->setReadOnly(true);

@@ -1,7 +1,8 @@
 #include "frmSplash.h"
 
-#include "SettingsWindow.h"
 #include "appstate.h"
+#include "faces.h"
+#include "twips.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -29,7 +30,7 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent)
     initSplashResources();  // the logo lives in this static library's resources
     setObjectName(QStringLiteral("frmSplash"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(TwipsToPixels(7905), TwipsToPixels(5310));
+    setFixedSize(ClientPixels(7905, 5310));  // no frame: the outer size
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));

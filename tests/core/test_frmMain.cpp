@@ -790,6 +790,9 @@ TEST_F(MainWindow, LayoutAndScreenshots)
     EXPECT_EQ(form->txtAdminPassword->geometry(), QRect(8, 40, 129, 21));
     EXPECT_EQ(form->txtPrinterDriver->geometry(), QRect(352, 40, 129, 21));
     EXPECT_TRUE(form->maximumSize() == form->minimumSize());
+    // The outer 7950 x 5350 less the frame allowance: 7830 x 4620 twips below the menu bar.
+    EXPECT_EQ(form->width(), 522);
+    EXPECT_EQ(form->height() - form->menuBar()->height(), 308);
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     frmSplash splash;
     splash.Form_Load();
