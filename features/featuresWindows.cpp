@@ -1,7 +1,9 @@
 #include "featuresWindows.h"
 
+#include "frmSeal.h"
 #include "windowRegistry.h"
 
 void RegisterFeaturesWindows()
 {
+    RegisterWindow(QStringLiteral("frmSeal"), [](AppContext &ctx, QWidget *owner) { return new frmSeal(ctx, owner); });
 }
