@@ -163,7 +163,10 @@ void frmSeal::setResolutionText(const QString &text)
         const QSignalBlocker block(cboResolution);
         cboResolution->setEditText(text);
     }
+    cboResolution->lineEdit()->setCursorPosition(0);  // show the text from its start
 }
+
+void frmSeal::LoadControls() { FillList(cboResolution, ResolutionTable()); }
 
 void frmSeal::ResetOptions()
 {

@@ -42,6 +42,7 @@ public:
     void cboxOption_Click();
 
 protected:
+    void LoadControls() override;
     void ResetOptions() override;
     void WriteKeyVal(clsKeyVal &kv) const override;
     void ReadKeyVal(const clsKeyVal &kv) override;
