@@ -5,5 +5,5 @@
 
 void RegisterFeaturesWindows()
 {
-    RegisterWindow(QStringLiteral("frmSeal"), [](AppContext &ctx, QWidget *owner) { return new frmSeal(ctx, owner); });
+    RegisterWindow(QStringLiteral("frmSeal"), [](AppContext &ctx, QWidget *owner) { return new Loaded<frmSeal>(ctx, owner); });
 }

@@ -32,6 +32,8 @@ SettingsWindowParams sealParams()
     p.ownerOnly = true;
     p.hasPrint = true;
     p.confirmation = Confirmation;
+    // Security options, networked-line files and client profiles carry the same tag.
+    p.ownKeys = FileKeys();
     p.widthTwips = 6120;
     p.heightTwips = 3930;
     return p;
@@ -39,7 +41,8 @@ SettingsWindowParams sealParams()
 
 }  // namespace
 
-frmSeal::frmSeal(AppContext &context, QWidget *parent) : SettingsWindow(context, sealParams(), parent)
+frmSeal::frmSeal(const LoadKey &key, AppContext &context, QWidget *parent)
+    : SettingsWindow(key, context, sealParams(), parent)
 {
     setObjectName(QStringLiteral("frmSeal"));
     QWidget *form = formArea();
@@ -113,8 +116,6 @@ frmSeal::frmSeal(AppContext &context, QWidget *parent) : SettingsWindow(context,
     order << cmdDownload;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
-
-    Form_Load();
 }
 
 frmSeal::~frmSeal() = default;

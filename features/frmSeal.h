@@ -13,7 +13,7 @@ class QLabel;
 class frmSeal : public SettingsWindow {
     Q_OBJECT
 public:
-    explicit frmSeal(AppContext &ctx, QWidget *parent = nullptr);
+    frmSeal(const LoadKey &key, AppContext &ctx, QWidget *parent = nullptr);
     ~frmSeal() override;
 
     // Controls, named as the window names them.

@@ -23,7 +23,7 @@ TEST(SealE2e, UpdatePrinterJobArrivesByteForByte)
     t.state().UseLogin = true;
     t.state().AdminPassword = QStringLiteral("S3AL");
 
-    frmSeal w(t.ctx);
+    Loaded<frmSeal> w(t.ctx);
     const char *texts[seal::BoxCount] = {"tmpl.est", "Jo Ng", "99.01", "4455", "021000021", "27.04.2005",
                                          "12345",    "158",   "-720",  "150",  "77 0-1_2"};
     for (int b = 0; b < seal::BoxCount; ++b) {

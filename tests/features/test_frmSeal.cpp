@@ -63,13 +63,13 @@ QByteArray plainFile(const QString &path)
 class SealWindow : public ::testing::Test {
 protected:
     TestContext t;
-    std::unique_ptr<frmSeal> w;
+    std::unique_ptr<Loaded<frmSeal>> w;
 
     void open(int productCode = 2)
     {
         t.state().ProductCode = qint16(productCode);
         t.setPrinters({QStringLiteral("MICR-1")});
-        w = std::make_unique<frmSeal>(t.ctx);
+        w = std::make_unique<Loaded<frmSeal>>(t.ctx);
     }
     void TearDown() override
     {
@@ -387,7 +387,6 @@ TEST_F(SealWindow, RefusedFilesChangeNothing)
     struct Bad {
         const char *what;
         QByteArray bytes;
-        const char *title;
     };
     const QString securityFile = writeSealFile(QStringLiteral("security.psf"), security);
     const QString auditFile = t.tempDir + QStringLiteral("/audit.ads");
@@ -395,12 +394,12 @@ TEST_F(SealWindow, RefusedFilesChangeNothing)
     const QString plain = writeSealFile(QStringLiteral("plain.ssf"), audit, false);
     const QByteArray whole = readFile(good);
     const Bad cases[] = {
-        {"security options file", readFile(securityFile), "ZORV Seal Options"},
-        {"another tag", readFile(auditFile), "ZORV Seal Options"},
-        {"unscrambled", readFile(plain), "ZORV Seal Options"},
-        {"empty", QByteArray(), "ZORV Seal Options"},
-        {"binary", QByteArray("\x00\x01\xff\xfe\x80garbage\x00", 12), "ZORV Seal Options"},
-        {"truncated", whole.left(whole.size() / 2), "ZORV Seal Options"},
+        {"security options file", readFile(securityFile)},
+        {"another tag", readFile(auditFile)},
+        {"unscrambled", readFile(plain)},
+        {"empty", QByteArray()},
+        {"binary", QByteArray("\x00\x01\xff\xfe\x80garbage\x00", 12)},
+        {"truncated", whole.left(whole.size() / 2)},
     };
     for (const Bad &c : cases) {
         SCOPED_TRACE(c.what);
@@ -412,7 +411,8 @@ TEST_F(SealWindow, RefusedFilesChangeNothing)
         w->mnuFileOpen_Click();
         EXPECT_TRUE(t.dialogs.allAnswersUsed());
         const MessageSpec m = t.dialogs.messages().last();
-        EXPECT_EQ(m.title, QLatin1String(c.title));
+        EXPECT_EQ(m.text, WrongFileMessage);
+        EXPECT_EQ(m.title, FileTitle);
         EXPECT_EQ(w->Values(), before);
         EXPECT_EQ(w->CurrentFile, good);
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Seal Options - good.ssf"));
