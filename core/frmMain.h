@@ -176,6 +176,14 @@ public Q_SLOTS:
     void mnuHelpAbout_Click();
 
 public:
+    // The menu items that open a window of a feature library, each with the name the library
+    // registers the window under (windowRegistry.h).
+    struct WindowItem {
+        const char *item;
+        const char *window;
+    };
+    static const QList<WindowItem> &WindowItems();
+
     // The password typed for the printer at system position `printerIndex` during this run.
     QString rememberedPassword(int printerIndex) const { return m_passwords.value(printerIndex); }
     // Upper-cases, keeps only the password characters and at most 8 of them.

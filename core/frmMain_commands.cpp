@@ -7,15 +7,22 @@
 #include "windowRegistry.h"
 
 #include <QDialog>
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-// Shows a feature window modally, owned by the main window; nothing happens while the
+// Shows the window of a menu item modally, owned by the main window; nothing happens while the
 // window's library has not registered it.
-void showWindow(frmMain *owner, const char *name)
+void showItemWindow(frmMain *owner, const char *item)
 {
-    std::unique_ptr<QDialog> window(CreateWindow(QString::fromLatin1(name), owner->ctx(), owner));
+    const QList<frmMain::WindowItem> &items = frmMain::WindowItems();
+    const auto it = std::find_if(items.cbegin(), items.cend(),
+                                 [item](const frmMain::WindowItem &w) { return qstrcmp(w.item, item) == 0; });
+    Q_ASSERT(it != items.cend());
+    if (it == items.cend())
+        return;
+    std::unique_ptr<QDialog> window(CreateWindow(QString::fromLatin1(it->window), owner->ctx(), owner));
     if (window)
         owner->ctx().platform.dialogs->runModal(window.get());
 }
@@ -28,6 +35,39 @@ void tellDemoNotPrinted(AppContext &ctx, QWidget *parent)
 }
 
 } // namespace
+
+const QList<frmMain::WindowItem> &frmMain::WindowItems()
+{
+    static const QList<WindowItem> items = {
+    {"mnuResourcesDownloadPCLFile", "frmDownloadPCL"},
+    {"mnuSecurityUsers", "frmUsers"},
+    {"mnuSecuritySecurity", "frmSecurity"},
+    {"mnuSettingsSeal", "frmSeal"},
+    {"mnuSettingsTrayMapping", "frmTrayMap"},
+    {"mnuDataCaptureConfigureFonts", "frmDataCapture"},
+    {"mnuSettingsZORVmark", "frmMarkPattern"},
+    {"mnuSettingsPageOffset", "frmPageOffset"},
+    {"mnuSettingsAudit", "frmAudit"},
+    {"mnuSettingsRegional", "frmRegional"},
+    {"mnuSettingsPatternProcessor", "frmPatternProcessor"},
+    {"mnuSettings4400Options", "frm4400options"},
+    {"mnuResourcesDownloadSoftFont", "frmDownloadSoftfont"},
+    {"mnuResourcesDownloadData", "frmDownloadData"},
+    {"mnuResourcesDownloadMacro", "frmDownloadMacro"},
+    {"mnuResourcesDeleteB", "frmDeleteCurrentResources"},
+    {"mnuPCLToolsDownloadSoftFonts", "frmDownloadSoftfont_nonNVRAM"},
+    {"mnuPCLToolsDownloadMacros", "frmDownloadMacro_nonNVRAM"},
+    {"mnuPCLToolsDownloadPCLFile", "frmDownloadPCL"},
+    {"mnuKVBSettingSequential", "frmSequentialMICR"},
+    {"mnuKVBSettingEmail", "frmEmailSerSetting"},
+    {"mnuKVBSettingNetwork", "frmNetworkServices"},
+    {"mnuKVBSettingsWizard", "frmKVBWizard"},
+    {"mnuManufacturijngScripts", "frmTestPrinter2"},
+    {"mnuMaintenanceFlashUpdate", "frmFirmwareUpdate"},
+    {"mnuHelpDiagnostics", "frmDiagnostics"},
+    };
+    return items;
+}
 
 // File > Audit
 void frmMain::mnuDataCaptureAuditReport_Click() { PrintAuditReport(m_ctx, this); }
@@ -52,48 +92,48 @@ void frmMain::mnuMaintenanceWinBarcodeDemo_Click()
 void frmMain::mnuMaintenancePCLFontDemo_Click() { PrintPclFontDemo(m_ctx, this); }
 
 // File > Download File
-void frmMain::mnuResourcesDownloadPCLFile_Click() { showWindow(this, "frmDownloadPCL"); }
+void frmMain::mnuResourcesDownloadPCLFile_Click() { showItemWindow(this, "mnuResourcesDownloadPCLFile"); }
 
 // Settings
-void frmMain::mnuSecurityUsers_Click() { showWindow(this, "frmUsers"); }
+void frmMain::mnuSecurityUsers_Click() { showItemWindow(this, "mnuSecurityUsers"); }
 
-void frmMain::mnuSecuritySecurity_Click() { showWindow(this, "frmSecurity"); }
+void frmMain::mnuSecuritySecurity_Click() { showItemWindow(this, "mnuSecuritySecurity"); }
 
-void frmMain::mnuSettingsSeal_Click() { showWindow(this, "frmSeal"); }
+void frmMain::mnuSettingsSeal_Click() { showItemWindow(this, "mnuSettingsSeal"); }
 
-void frmMain::mnuSettingsTrayMapping_Click() { showWindow(this, "frmTrayMap"); }
+void frmMain::mnuSettingsTrayMapping_Click() { showItemWindow(this, "mnuSettingsTrayMapping"); }
 
-void frmMain::mnuDataCaptureConfigureFonts_Click() { showWindow(this, "frmDataCapture"); }
+void frmMain::mnuDataCaptureConfigureFonts_Click() { showItemWindow(this, "mnuDataCaptureConfigureFonts"); }
 
-void frmMain::mnuSettingsZORVmark_Click() { showWindow(this, "frmMarkPattern"); }
+void frmMain::mnuSettingsZORVmark_Click() { showItemWindow(this, "mnuSettingsZORVmark"); }
 
-void frmMain::mnuSettingsPageOffset_Click() { showWindow(this, "frmPageOffset"); }
+void frmMain::mnuSettingsPageOffset_Click() { showItemWindow(this, "mnuSettingsPageOffset"); }
 
-void frmMain::mnuSettingsAudit_Click() { showWindow(this, "frmAudit"); }
+void frmMain::mnuSettingsAudit_Click() { showItemWindow(this, "mnuSettingsAudit"); }
 
-void frmMain::mnuSettingsRegional_Click() { showWindow(this, "frmRegional"); }
+void frmMain::mnuSettingsRegional_Click() { showItemWindow(this, "mnuSettingsRegional"); }
 
-void frmMain::mnuSettingsPatternProcessor_Click() { showWindow(this, "frmPatternProcessor"); }
+void frmMain::mnuSettingsPatternProcessor_Click() { showItemWindow(this, "mnuSettingsPatternProcessor"); }
 
-void frmMain::mnuSettings4400Options_Click() { showWindow(this, "frm4400options"); }
+void frmMain::mnuSettings4400Options_Click() { showItemWindow(this, "mnuSettings4400Options"); }
 
 // Resources
-void frmMain::mnuResourcesDownloadSoftFont_Click() { showWindow(this, "frmDownloadSoftfont"); }
+void frmMain::mnuResourcesDownloadSoftFont_Click() { showItemWindow(this, "mnuResourcesDownloadSoftFont"); }
 
-void frmMain::mnuResourcesDownloadData_Click() { showWindow(this, "frmDownloadData"); }
+void frmMain::mnuResourcesDownloadData_Click() { showItemWindow(this, "mnuResourcesDownloadData"); }
 
-void frmMain::mnuResourcesDownloadMacro_Click() { showWindow(this, "frmDownloadMacro"); }
+void frmMain::mnuResourcesDownloadMacro_Click() { showItemWindow(this, "mnuResourcesDownloadMacro"); }
 
 void frmMain::mnuResourcesPrint_Click() { PrintCurrentResources(m_ctx, this); }
 
-void frmMain::mnuResourcesDeleteB_Click() { showWindow(this, "frmDeleteCurrentResources"); }
+void frmMain::mnuResourcesDeleteB_Click() { showItemWindow(this, "mnuResourcesDeleteB"); }
 
 // PCL Tools
-void frmMain::mnuPCLToolsDownloadSoftFonts_Click() { showWindow(this, "frmDownloadSoftfont_nonNVRAM"); }
+void frmMain::mnuPCLToolsDownloadSoftFonts_Click() { showItemWindow(this, "mnuPCLToolsDownloadSoftFonts"); }
 
-void frmMain::mnuPCLToolsDownloadMacros_Click() { showWindow(this, "frmDownloadMacro_nonNVRAM"); }
+void frmMain::mnuPCLToolsDownloadMacros_Click() { showItemWindow(this, "mnuPCLToolsDownloadMacros"); }
 
-void frmMain::mnuPCLToolsDownloadPCLFile_Click() { showWindow(this, "frmDownloadPCL"); }
+void frmMain::mnuPCLToolsDownloadPCLFile_Click() { showItemWindow(this, "mnuPCLToolsDownloadPCLFile"); }
 
 void frmMain::mnuPCLToolsDFMEnable_Click() { SetDisplayFunctionsMode(m_ctx, this, true); }
 void frmMain::mnuPCLToolsDFMDisable_Click() { SetDisplayFunctionsMode(m_ctx, this, false); }
@@ -109,17 +149,17 @@ void frmMain::mnuPCLToolsRedirectOutputPSF_Click(int index)
 }
 
 // KVB Settings
-void frmMain::mnuKVBSettingSequential_Click() { showWindow(this, "frmSequentialMICR"); }
+void frmMain::mnuKVBSettingSequential_Click() { showItemWindow(this, "mnuKVBSettingSequential"); }
 
-void frmMain::mnuKVBSettingEmail_Click() { showWindow(this, "frmEmailSerSetting"); }
+void frmMain::mnuKVBSettingEmail_Click() { showItemWindow(this, "mnuKVBSettingEmail"); }
 
-void frmMain::mnuKVBSettingNetwork_Click() { showWindow(this, "frmNetworkServices"); }
+void frmMain::mnuKVBSettingNetwork_Click() { showItemWindow(this, "mnuKVBSettingNetwork"); }
 
 // Every run of the wizard gets a freshly created start page.
-void frmMain::mnuKVBSettingsWizard_Click() { showWindow(this, "frmKVBWizard"); }
+void frmMain::mnuKVBSettingsWizard_Click() { showItemWindow(this, "mnuKVBSettingsWizard"); }
 
 // Manufacturing
-void frmMain::mnuManufacturijngScripts_Click() { showWindow(this, "frmTestPrinter2"); }
+void frmMain::mnuManufacturijngScripts_Click() { showItemWindow(this, "mnuManufacturijngScripts"); }
 
 // Help
 void frmMain::mnuHelpZPUHelp_Click()
@@ -132,9 +172,9 @@ void frmMain::mnuHelpZORVWEB_Click() { OpenWebPage(m_ctx, this); }
 void frmMain::mnuHelpTechSupport_Click() { OpenSupportPage(m_ctx, this); }
 void frmMain::mnuMaintenanceSystemInfo_Click() { StartSysInfo(m_ctx, this); }
 
-void frmMain::mnuMaintenanceFlashUpdate_Click() { showWindow(this, "frmFirmwareUpdate"); }
+void frmMain::mnuMaintenanceFlashUpdate_Click() { showItemWindow(this, "mnuMaintenanceFlashUpdate"); }
 
-void frmMain::mnuHelpDiagnostics_Click() { showWindow(this, "frmDiagnostics"); }
+void frmMain::mnuHelpDiagnostics_Click() { showItemWindow(this, "mnuHelpDiagnostics"); }
 
 void frmMain::mnuHelpAbout_Click()
 {

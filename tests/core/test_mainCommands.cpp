@@ -46,11 +46,7 @@ protected:
         ASSERT_TRUE(form->Form_Load());
         t.dialogs.log.clear();
     }
-    void TearDown() override
-    {
-        t.state().MainForm = nullptr;
-        ClearWindowRegistry();
-    }
+    void TearDown() override { t.state().MainForm = nullptr; }
 
     // Chooses a product type by caption and types the password (ignored without login).
     void product(const QString &caption, const QString &password = QStringLiteral("PW12"))
@@ -375,6 +371,15 @@ TEST_F(MainCommands, WindowItemsOpenTheirRegisteredWindowModally)
         {"mnuKVBSettingNetwork", "frmNetworkServices"},
         {"mnuKVBSettingsWizard", "frmKVBWizard"},
     };
+    QList<std::pair<QString, QString>> table, expected;
+    for (const frmMain::WindowItem &w : frmMain::WindowItems())
+        table.append({QLatin1String(w.item), QLatin1String(w.window)});
+    for (const auto &[item, window] : items)
+        expected.append({QLatin1String(item), QLatin1String(window)});
+    std::sort(table.begin(), table.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(table, expected);
+
     // Unregistered: the item does nothing.
     for (const auto &[item, window] : items)
         QMetaObject::invokeMethod(form.get(), (std::string(item) + "_Click").c_str());

@@ -3,10 +3,10 @@
 
 #include <QDialog>
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(WindowRegistry, CreatesRegisteredWindowsByNameOwnedByTheParent)
 {
-    ClearWindowRegistry();
     TestContext t;
     QWidget owner;
     AppContext *seen = nullptr;
@@ -26,4 +26,16 @@ TEST(WindowRegistry, CreatesRegisteredWindowsByNameOwnedByTheParent)
     EXPECT_EQ(CreateWindow(QStringLiteral("frmOther"), t.ctx, &owner), nullptr);
     ClearWindowRegistry();
     EXPECT_FALSE(IsWindowRegistered(QStringLiteral("frmTest")));
+}
+
+TEST(WindowRegistry, EveryTestContextStartsEmpty)
+{
+    auto first = std::make_unique<TestContext>();
+    RegisterWindow(QStringLiteral("frmLeft"), [](AppContext &, QWidget *parent) { return new QDialog(parent); });
+    ASSERT_TRUE(IsWindowRegistered(QStringLiteral("frmLeft")));
+    first.reset();
+    EXPECT_FALSE(IsWindowRegistered(QStringLiteral("frmLeft")));
+    RegisterWindow(QStringLiteral("frmLeft"), [](AppContext &, QWidget *parent) { return new QDialog(parent); });
+    TestContext second;
+    EXPECT_FALSE(IsWindowRegistered(QStringLiteral("frmLeft")));
 }

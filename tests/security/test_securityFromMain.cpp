@@ -56,5 +56,4 @@ TEST(SecurityFromMainWindow, MenuItemShowsTheWindowModallyOwnedByTheMainWindow)
     EXPECT_EQ(t.dialogs.log.value(0).objectName, QStringLiteral("frmSecurity"));
 
     t.state().MainForm = nullptr;
-    ClearWindowRegistry();
 }

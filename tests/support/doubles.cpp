@@ -3,6 +3,7 @@
 #include "modConstants.h"
 #include "modMain.h"
 #include "modUtilCrypt.h"
+#include "windowRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,10 +197,13 @@ TestContext::TestContext()
     SetFolderPaths(ctx.state, tempDir);
     SetFixedStrings(ctx.state);
     InitCryptTable();
+    // Windows registered by an earlier test are not this test's.
+    ClearWindowRegistry();
 }
 
 TestContext::~TestContext()
 {
+    ClearWindowRegistry();
     if (!m_ownerDir.isEmpty())
         QDir(m_ownerDir).removeRecursively();
 }
