@@ -18,19 +18,19 @@ namespace {
 SettingsWindowParams securityParams()
 {
     SettingsWindowParams p;
-    p.baseCaption = SecurityCaption;
+    p.baseCaption = security::Caption;
     p.tag = QStringLiteral("Security Options");
-    p.fileTag = SecurityFileTag;
-    p.filter = SecurityFilter;
-    p.fileTitle = SecurityFileTitle;
-    p.questionNew = SecuritySaveQuestion;
+    p.fileTag = security::FileTag;
+    p.filter = security::Filter;
+    p.fileTitle = security::FileTitle;
+    p.questionNew = security::SaveQuestion;
     p.helpTopic = QStringLiteral("1");
     p.helpGated = true;
     p.layout = SettingsLayout::KeyVal;
     p.scrambled = true;
     p.ownerOnly = true;
     p.hasPrint = true;
-    p.confirmation = SecurityConfirmation;
+    p.confirmation = security::Confirmation;
     p.ownKeys = SecurityRecordKeys();
     p.widthTwips = 6120;
     p.heightTwips = 3930;
@@ -99,7 +99,7 @@ frmSecurity::frmSecurity(const LoadKey &key, AppContext &context, QWidget *paren
     udESC = new UpDown(form);
     udESC->setObjectName(QStringLiteral("udESC"));
     udESC->setGeometry(TwipsRect(5700, 360, 195, 315));
-    udESC->setRange(0, EscMax);
+    udESC->setRange(0, security::EscMax);
     udESC->setIncrement(1);
     udESC->setToolTip(escTip);
     udESC->raise();
@@ -115,15 +115,15 @@ frmSecurity::frmSecurity(const LoadKey &key, AppContext &context, QWidget *paren
     addSeparatorLine(240, 5880, 1560);
 
     label(lblPrinterPin, "lblPrinterPin", QStringLiteral("Printer Lock PIN"), 240, 1740);
-    box(edtPrinterPin, "edtPrinterPin", 240, 1980, 1815, PinMaxLength, "Sets the printer soft key lock PIN");
+    box(edtPrinterPin, "edtPrinterPin", 240, 1980, 1815, security::PinMaxLength, "Sets the printer soft key lock PIN");
     label(lblMICRPin, "lblMICRPin", QStringLiteral("MICR Lock PIN"), 2160, 1740);
-    box(edtMICRPin, "edtMICRPin", 2160, 1980, 1815, PinMaxLength, "Sets the printer MICR lock PIN");
+    box(edtMICRPin, "edtMICRPin", 2160, 1980, 1815, security::PinMaxLength, "Sets the printer MICR lock PIN");
     label(lblTonerSensorResponse, "lblTonerSensorResponse", QStringLiteral("Toner Sensor Response"), 4080, 1740);
     list(cboTonerSensorResponse, "cboTonerSensorResponse", 4080, 1980,
          "How the printer responds when MICR toner is required but not present");
 
     label(lblPassword, "lblPassword", QStringLiteral("Decryption Password"), 240, 2460);
-    box(edtDecryptionPassword, "edtDecryptionPassword", 240, 2700, 5655, PasswordMaxLength,
+    box(edtDecryptionPassword, "edtDecryptionPassword", 240, 2700, 5655, security::PasswordMaxLength,
         "Sets the decryption password (must match the encryption password)");
     edtDecryptionPassword->setEchoMode(QLineEdit::Password);
     edtDecryptionPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
@@ -200,8 +200,8 @@ void frmSecurity::ResetOptions()
     SetListIndex(cboMICRmode, 0, validate);
     SetListIndex(cboTrayRemap, 0, validate);
     SetBoxText(edtDecryptionPassword, QString(), validate);
-    SetBoxText(edtPrinterPin, SecurityNoChange, validate);
-    SetBoxText(edtMICRPin, SecurityNoChange, validate);
+    SetBoxText(edtPrinterPin, security::NoChange, validate);
+    SetBoxText(edtMICRPin, security::NoChange, validate);
     SetListIndex(cboLanguagesSupported, 0, validate);
     SetListIndex(cboDecryptionMode, 0, validate);
     SetListIndex(cboAltCommandSet, 0, validate);
@@ -253,8 +253,8 @@ void frmSecurity::setEscapeValue(int value)
 
 void frmSecurity::udESC_UpClick()
 {
-    if (lblEscapeCHR->text() == SecurityNoChange)
-        udESC->setValue(EscFirstUpValue);
+    if (lblEscapeCHR->text() == security::NoChange)
+        udESC->setValue(security::EscFirstUpValue);
     lblEscapeCHR->setText(EscapeLabelText(udESC->value()));
     DownloadValidate();
 }
@@ -267,7 +267,7 @@ void frmSecurity::udESC_DownClick()
 
 void frmSecurity::pinKeyPress(QLineEdit *box, int &KeyAscii)
 {
-    if (box->text().size() == PinMaxDigits && !box->hasSelectedText() && KeyAscii != 8) {
+    if (box->text().size() == security::PinMaxDigits && !box->hasSelectedText() && KeyAscii != 8) {
         KeyAscii = 0;
         return;
     }
@@ -292,7 +292,7 @@ bool frmSecurity::validatePin(QLineEdit *box)
     if (m_pinMessageShowing)
         return false;
     m_pinMessageShowing = true;
-    tell(PinRangeMessage, PinRangeTitle, MsgIcon::Exclamation);
+    tell(security::PinRangeMessage, security::PinRangeTitle, MsgIcon::Exclamation);
     m_pinMessageShowing = false;
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
@@ -363,7 +363,7 @@ QString frmSecurity::WriteFile(const QString &path)
     // The window writes only values it would accept when the file is opened again.
     for (QLineEdit *b : {edtPrinterPin, edtMICRPin})
         if (!IsAcceptablePinText(b->text()))
-            return PinRangeMessage;
+            return security::PinRangeMessage;
     if (const QString e = PasswordFileProblem(edtDecryptionPassword->text()); !e.isEmpty())
         return e;
     return SettingsWindow::WriteFile(path);

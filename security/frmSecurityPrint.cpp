@@ -47,8 +47,8 @@ void frmSecurityPrint::Form_Load(ReportForm &form, const AppState &s, const Secu
         {3, "Alt Escape Character:", 2775, "lblESCCHR", v.escapeChr, 4680},
         {1, "Decryption Mode:", 2655, "lblDecryptionMode", v.decryptionMode, 5220},
         {5, "Languages Supported:", 2775, "lblLanguagesSupported", v.languages, 5760},
-        {6, "Printer Unlock Pin:", 2775, "lblPrinterPin", MaskUnlessIdle(v.printerPin, SecurityNoChange), 6300},
-        {7, "MICR Unlock Pin:", 2775, "lblMICRPin", MaskUnlessIdle(v.micrPin, SecurityNoChange), 6840},
+        {6, "Printer Unlock Pin:", 2775, "lblPrinterPin", MaskUnlessIdle(v.printerPin, security::NoChange), 6300},
+        {7, "MICR Unlock Pin:", 2775, "lblMICRPin", MaskUnlessIdle(v.micrPin, security::NoChange), 6840},
         {8, "Alt Command Set:", 2775, "lblAltCommandSet", v.altCommandSet, 7380},
         {9, "Toner Sensor Response:", 2955, "lblTonerSensorResponse", v.tonerResponse, 7920},
     };

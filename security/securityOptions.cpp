@@ -6,12 +6,12 @@
 #include "modConstants.h"
 
 SecurityTables::SecurityTables(int productCode)
-    : MicrModeTable(SecurityNoChange),
-      TrayRemapTable(SecurityNoChange),
-      DecryptionModeTable(SecurityNoChange),
-      LanguagesTable(SecurityNoChange),
-      AltCommandSetTable(SecurityNoChange),
-      TonerResponseTable(SecurityNoChange)
+    : MicrModeTable(security::NoChange),
+      TrayRemapTable(security::NoChange),
+      DecryptionModeTable(security::NoChange),
+      LanguagesTable(security::NoChange),
+      AltCommandSetTable(security::NoChange),
+      TonerResponseTable(security::NoChange)
 {
     switch (productCode) {
     case 1:
@@ -58,7 +58,7 @@ namespace {
 
 bool pinIdle(const QString &pin)
 {
-    return pin.isEmpty() || pin == SecurityNoChange;
+    return pin.isEmpty() || pin == security::NoChange;
 }
 
 bool allDigits(const QString &text)
@@ -86,7 +86,7 @@ bool SecurityNothingSet(const SecurityOptions &o)
 
 QString EscapeLabelText(int value)
 {
-    return value == 0 ? SecurityNoChange : QStringLiteral("ASCII %1").arg(value);
+    return value == 0 ? security::NoChange : QStringLiteral("ASCII %1").arg(value);
 }
 
 QByteArray SecurityJobBody(const SecurityTables &t, const SecurityOptions &o)
@@ -94,7 +94,7 @@ QByteArray SecurityJobBody(const SecurityTables &t, const SecurityOptions &o)
     // Each piece is replaced on its own, so every count is taken over the bytes as sent.
     QByteArray body;
     body += ReplaceEscPlaceholder(t.MicrModeTable.command(o.micrMode));
-    if (o.escValue > 0 && o.escValue <= EscMax)
+    if (o.escValue > 0 && o.escValue <= security::EscMax)
         body += QByteArray("\x1b%e1W") + char(uchar(o.escValue));
     body += ReplaceEscPlaceholder(t.TrayRemapTable.command(o.trayRemap));
     body += ReplaceEscPlaceholder(t.DecryptionModeTable.command(o.decryptionMode));
@@ -117,7 +117,7 @@ QByteArray SecurityJob(const AppState &s, const SecurityTables &t, const Securit
 
 bool IsPinValue(const QString &text)
 {
-    return !text.isEmpty() && text.size() <= PinMaxDigits && allDigits(text);
+    return !text.isEmpty() && text.size() <= security::PinMaxDigits && allDigits(text);
 }
 
 bool IsAcceptablePinText(const QString &text)
@@ -127,7 +127,7 @@ bool IsAcceptablePinText(const QString &text)
 
 bool IsAcceptablePassword(const QString &text)
 {
-    if (text.size() > PasswordMaxLength)
+    if (text.size() > security::PasswordMaxLength)
         return false;
     for (const QChar c : text)
         if (c.unicode() > 126)
@@ -146,7 +146,7 @@ QString PasswordFileProblem(const QString &password)
 
 QValidator::State PinValidator::validate(QString &input, int &) const
 {
-    if (input.size() > PinMaxLength)
+    if (input.size() > security::PinMaxLength)
         return Invalid;
     return IsAcceptablePinText(input) ? Acceptable : Intermediate;
 }
@@ -176,12 +176,12 @@ int storedEscape(const QString &stored)
     if (stored.isEmpty() || stored.size() > 3 || !allDigits(stored))
         return 0;
     const int v = stored.toInt();
-    return v <= EscMax ? v : 0;
+    return v <= security::EscMax ? v : 0;
 }
 
 QString storedPin(const QString &stored)
 {
-    return IsPinValue(stored) || stored == SecurityNoChange ? stored : SecurityNoChange;
+    return IsPinValue(stored) || stored == security::NoChange ? stored : security::NoChange;
 }
 
 }  // namespace

@@ -12,13 +12,16 @@
 class clsKeyVal;
 struct AppState;
 
-inline const QString SecurityNoChange = QStringLiteral("(no change)");
-inline const QString SecurityFileTag = QStringLiteral("[ZORVPSF,v1.0]");
-inline const QString SecurityFileTitle = QStringLiteral("ZORV Security Options");
-inline const QString SecurityCaption = QStringLiteral("Security Options");
-inline const QString SecurityFilter = QStringLiteral("Printer Security File (*.psf)|*.psf|All Files (*.*)|*.*");
-inline const QString SecuritySaveQuestion = QStringLiteral("Do you want to save changes to Security Options?");
-inline const QString SecurityConfirmation = QStringLiteral("The Security Options have been sent to the selected printer.");
+// The window's texts and limits.
+namespace security {
+
+inline const QString NoChange = QStringLiteral("(no change)");
+inline const QString FileTag = QStringLiteral("[ZORVPSF,v1.0]");
+inline const QString FileTitle = QStringLiteral("ZORV Security Options");
+inline const QString Caption = QStringLiteral("Security Options");
+inline const QString Filter = QStringLiteral("Printer Security File (*.psf)|*.psf|All Files (*.*)|*.*");
+inline const QString SaveQuestion = QStringLiteral("Do you want to save changes to Security Options?");
+inline const QString Confirmation = QStringLiteral("The Security Options have been sent to the selected printer.");
 inline const QString PinRangeTitle = QStringLiteral("PCL Job Password");
 inline const QString PinRangeMessage = QStringLiteral("PIN must be within range 1 to 9999, or 0 for no PIN");
 
@@ -27,6 +30,8 @@ inline constexpr int PinMaxDigits = 4;
 inline constexpr int PasswordMaxLength = 128;
 inline constexpr int EscFirstUpValue = 127;    // the first Up from idle
 inline constexpr int EscMax = 255;
+
+}  // namespace security
 
 // The six tables behind the lists, built for one product type.
 struct SecurityTables {
@@ -57,8 +62,8 @@ struct SecurityOptions {
     int micrMode = 0, trayRemap = 0, decryptionMode = 0, languages = 0, altCommandSet = 0, tonerResponse = 0;
     int escValue = 0;  // 0 = no alternate escape character
     QString decryptionPassword;
-    QString printerPin = SecurityNoChange;
-    QString micrPin = SecurityNoChange;
+    QString printerPin = security::NoChange;
+    QString micrPin = security::NoChange;
     bool operator==(const SecurityOptions &) const = default;
 };
 

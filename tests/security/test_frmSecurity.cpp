@@ -453,7 +453,7 @@ TEST_F(SecurityWindow, SaveAndReopenRoundTripUnderEachProductType)
         EXPECT_FALSE(raw.readAll().contains("[ZORVPSF,v1.0]"));  // scrambled, tag included
         clsKeyVal expected;
         WriteSecurityRecords(expected, w->tables(), saved);
-        EXPECT_EQ(plainFile(file), expected.KeyValText(SecurityFileTag));
+        EXPECT_EQ(plainFile(file), expected.KeyValText(security::FileTag));
 
         w->mnuFileNew_Click();  // saved: no question
         EXPECT_FALSE(w->cmdDownload->isEnabled());
@@ -534,7 +534,7 @@ TEST_F(SecurityWindow, StoredValuesThatFailTheTypingRulesOpenIdle)
     kv.SetVal("SCPP", "abc");
     kv.SetVal("SCMP", "(NO CHANGE)");
     kv.SetVal("SCSE", "Warn");
-    ASSERT_EQ(kv.Persist(SecurityFileTitle, file, SecurityFileTag, true, t.random), QString());
+    ASSERT_EQ(kv.Persist(security::FileTitle, file, security::FileTag, true, t.random), QString());
     t.dialogs.answerOpen(file);
     w->mnuFileOpen_Click();
     EXPECT_EQ(w->cboMICRmode->currentIndex(), 0);
@@ -553,14 +553,14 @@ TEST_F(SecurityWindow, StoredValuesThatFailTheTypingRulesOpenIdle)
     clsKeyVal other;
     other.SetVal("SLMO", "1");
     other.SetVal("SLRS", "300");
-    ASSERT_EQ(other.Persist(QStringLiteral("ZORV Seal Options"), seal, SecurityFileTag, true, t.random), QString());
+    ASSERT_EQ(other.Persist(QStringLiteral("ZORV Seal Options"), seal, security::FileTag, true, t.random), QString());
     t.dialogs.log.clear();
     t.dialogs.answerOpen(seal);
     t.dialogs.answerMessage(MsgResult::Ok);
     w->mnuFileOpen_Click();
     ASSERT_EQ(t.dialogs.messages().size(), 1);
     EXPECT_EQ(t.dialogs.messages().at(0).text, WrongFileMessage);
-    EXPECT_EQ(t.dialogs.messages().at(0).title, SecurityFileTitle);
+    EXPECT_EQ(t.dialogs.messages().at(0).title, security::FileTitle);
     EXPECT_EQ(w->Options(), before);
     EXPECT_EQ(w->CurrentFile, file);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Security Options - odd.psf"));

@@ -187,7 +187,7 @@ TEST(SecurityRecords, NewWindowWritesTheTenIdleRecords)
 {
     clsKeyVal kv;
     WriteSecurityRecords(kv, SecurityTables(2), SecurityOptions());
-    EXPECT_EQ(kv.KeyValText(SecurityFileTag),
+    EXPECT_EQ(kv.KeyValText(security::FileTag),
               QByteArray("[ZORVPSF,v1.0]\r\n{{SCMM|(no change)}}{{SCTR|(no change)}}{{SCEC|0}}{{STDP|}}"
                          "{{SCDM|(no change)}}{{SCLS|(no change)}}{{SCPP|(no change)}}{{SCMP|(no change)}}"
                          "{{SCAC|(no change)}}{{SCSE|(no change)}}"));
@@ -212,7 +212,7 @@ TEST(SecurityRecords, RoundTripUnderEachProductTypeKeepsWhatIsEnabled)
         clsKeyVal out;
         WriteSecurityRecords(out, t, set);
         clsKeyVal in;
-        ASSERT_EQ(in.DepersistBytes(out.KeyValText(SecurityFileTag), SecurityFileTag, false), ReadStatus::Ok);
+        ASSERT_EQ(in.DepersistBytes(out.KeyValText(security::FileTag), security::FileTag, false), ReadStatus::Ok);
         const SecurityOptions got = ReadSecurityRecords(in, t, g, SecurityOptions());
         SecurityOptions want;  // the disabled controls keep their New values
         want.micrMode = set.micrMode;
