@@ -7,6 +7,7 @@
 #include "modUtilCrypt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -354,13 +355,13 @@ TEST_F(SettingsWindowTest, FileWithoutTheWindowsKeysIsAWrongFile)
         Loaded<ProbeWindow> w(tc.ctx, p);
         w.choose(1, 2, QStringLiteral("keep"));
         tc.dialogs.answerSave(previous);
-        w.mnuFileSaveAs_Click();
+        w.mnuFileSaveAs->trigger();
         for (const QString &path : {foreign, bare}) {
             SCOPED_TRACE(path.toStdString());
             tc.dialogs.log.clear();
             tc.dialogs.answerOpen(path);
             tc.dialogs.answerMessage(MsgResult::Ok);
-            w.mnuFileOpen_Click();
+            w.mnuFileOpen->trigger();
             ASSERT_EQ(tc.dialogs.messages().size(), 1);
             EXPECT_EQ(tc.dialogs.messages().at(0).text, WrongFileMessage);
             EXPECT_EQ(tc.dialogs.messages().at(0).title, QStringLiteral("ZORV Probe"));
@@ -375,7 +376,7 @@ TEST_F(SettingsWindowTest, FileWithoutTheWindowsKeysIsAWrongFile)
         EXPECT_TRUE(w.carriesOwnKeysIn(QStringLiteral("[ZORVPRB,v1.0]\r\n{{SLMO|Slow}}{{PRLV|}}")));
         // One own key, in any letter case, makes it the window's file.
         tc.dialogs.answerOpen(lower);
-        w.mnuFileOpen_Click();
+        w.mnuFileOpen->trigger();
         EXPECT_EQ(w.CurrentFile, lower);
         EXPECT_EQ(w.edtName->text(), QStringLiteral("found"));
         EXPECT_TRUE(tc.dialogs.allAnswersUsed());
@@ -395,7 +396,7 @@ TEST_F(SettingsWindowTest, OpenCanLeaveTheSavedFlag)
         w.show();
         w.edtName->setFocus();
         tc.dialogs.answerOpen(path);
-        w.mnuFileOpen_Click();
+        w.mnuFileOpen->trigger();
         EXPECT_EQ(w.edtName->text(), QStringLiteral("x"));
         EXPECT_EQ(w.FileSaved, marks);  // the values read count as changes
         EXPECT_EQ(w.focusWidget(), marks ? static_cast<QWidget *>(w.cmdDownload) : w.edtName);
@@ -484,6 +485,36 @@ TEST_F(SettingsWindowTest, SizableFrameKeepsTheControlsInPlace)
     }
 }
 
+// The File items' shortcuts reach them in the active window.
+TEST_F(SettingsWindowTest, ShortcutsRunTheFileItems)
+{
+    auto w = dirtyWindow();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const QString path = dir + QStringLiteral("keys.prb");
+
+    tc.dialogs.answerSave(path);
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);  // untitled: Save As
+    EXPECT_EQ(tc.dialogs.log.value(0).kind, QStringLiteral("save"));
+    EXPECT_EQ(w->CurrentFile, path);
+    EXPECT_TRUE(w->FileSaved);
+
+    tc.dialogs.answerPrinter(std::nullopt);
+    QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(tc.dialogs.log.value(1).title, QStringLiteral("Page Setup"));
+
+    tc.dialogs.answerOpen(QString());
+    QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(tc.dialogs.log.value(2).kind, QStringLiteral("open"));
+
+    QTest::keyClick(w.get(), Qt::Key_N, Qt::ControlModifier);  // clean: no question
+    EXPECT_TRUE(w->CurrentFile.isEmpty());
+    EXPECT_EQ(w->cboMode->currentIndex(), 0);
+    EXPECT_EQ(tc.dialogs.log.size(), 3);
+    EXPECT_TRUE(tc.dialogs.allAnswersUsed());
+}
+
 TEST_F(SettingsWindowTest, HelpIsGatedByProductType)
 {
     for (int code : {0, 1, 2, 3, 4, 5}) {
@@ -527,7 +558,7 @@ TEST_F(SettingsWindowTest, FirstSaveAsksForANameAndCancelWritesNothing)
 {
     auto w = dirtyWindow();
     tc.dialogs.answerSave(QString());
-    w->mnuFileSave_Click();
+    w->mnuFileSave->trigger();
     ASSERT_EQ(tc.dialogs.log.size(), 1);
     const FileDialogSpec spec = tc.dialogs.log.at(0).file;
     EXPECT_EQ(tc.dialogs.log.at(0).kind, QStringLiteral("save"));
@@ -547,7 +578,7 @@ TEST_F(SettingsWindowTest, SaveAsWritesTheFileAndTitlesTheWindow)
     Loaded<ProbeWindow> w(tc.ctx);
     const QString path = dir + QStringLiteral("first.prb");
     tc.dialogs.answerSave(path);
-    w.mnuFileSaveAs_Click();
+    w.mnuFileSaveAs->trigger();
     EXPECT_EQ(readFile(path), NewFileBytes);
     EXPECT_EQ(w.CurrentFile, path);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Probe Options - first.prb"));
@@ -556,11 +587,11 @@ TEST_F(SettingsWindowTest, SaveAsWritesTheFileAndTitlesTheWindow)
 
     // Save of a titled window writes without asking; Save As proposes the current file.
     w.choose(1, 2, QStringLiteral("n1"));
-    w.mnuFileSave_Click();
+    w.mnuFileSave->trigger();
     EXPECT_EQ(readFile(path), QByteArray("[ZORVPRB,v1.0]\r\n{{PRMO|Fast}}{{PRLV|High}}{{PRNM|n1}}\r\n"));
     EXPECT_TRUE(w.FileSaved);
     tc.dialogs.answerSave(QString());
-    w.mnuFileSaveAs_Click();
+    w.mnuFileSaveAs->trigger();
     EXPECT_EQ(tc.dialogs.log.last().file.fileName, path);
     EXPECT_EQ(tc.dialogs.log.last().file.directory, dir);
     EXPECT_EQ(tc.dialogs.log.size(), 2);
@@ -573,7 +604,7 @@ TEST_F(SettingsWindowTest, OpenReadsTheFileRemembersTheFolderAndEndsClean)
     Loaded<ProbeWindow> w(tc.ctx);
     w.clicks = 0;
     tc.dialogs.answerOpen(path);
-    w.mnuFileOpen_Click();
+    w.mnuFileOpen->trigger();
     const FileDialogSpec spec = tc.dialogs.log.at(0).file;
     EXPECT_EQ(spec.title, QStringLiteral("Open File"));
     EXPECT_EQ(spec.directory, tc.state().UserDataDir);
@@ -591,7 +622,7 @@ TEST_F(SettingsWindowTest, OpenReadsTheFileRemembersTheFolderAndEndsClean)
 
     // A cancelled Open changes nothing.
     tc.dialogs.answerOpen(QString());
-    w.mnuFileOpen_Click();
+    w.mnuFileOpen->trigger();
     EXPECT_EQ(tc.dialogs.log.last().file.directory, dir);
     EXPECT_EQ(w.CurrentFile, path);
     EXPECT_TRUE(tc.dialogs.allAnswersUsed());
@@ -604,12 +635,12 @@ TEST_F(SettingsWindowTest, FoldersAreRememberedPerTag)
     const QString other = tc.tempDir + QStringLiteral("/elsewhere/");
     QDir().mkpath(other);
     tc.dialogs.answerSave(other + QStringLiteral("a.prb"));
-    a.mnuFileSaveAs_Click();
+    a.mnuFileSaveAs->trigger();
     tc.dialogs.answerOpen(QString());
-    b.mnuFileOpen_Click();
+    b.mnuFileOpen->trigger();
     EXPECT_EQ(tc.dialogs.log.last().file.directory, tc.state().UserDataDir);
     tc.dialogs.answerOpen(QString());
-    a.mnuFileOpen_Click();
+    a.mnuFileOpen->trigger();
     EXPECT_EQ(tc.dialogs.log.last().file.directory, other);
     EXPECT_EQ(folderOf("Probe A"), other);
     EXPECT_EQ(folderOf("Probe B"), QStringLiteral("<none>"));
@@ -650,9 +681,9 @@ TEST_F(SettingsWindowTest, SaveQuestionBeforeNewAndOpen)
         if (c.open && c.commandRan)
             tc.dialogs.answerOpen(openMe);
         if (c.open)
-            w->mnuFileOpen_Click();
+            w->mnuFileOpen->trigger();
         else
-            w->mnuFileNew_Click();
+            w->mnuFileNew->trigger();
 
         const MessageSpec q = tc.dialogs.messages().value(0);
         EXPECT_EQ(q.text, QStringLiteral("Do you want to save changes to Probe Options?"));
@@ -694,7 +725,7 @@ TEST_F(SettingsWindowTest, FailedSaveIsToldAndStopsNewAndOpen)
         tc.dialogs.answerMessage(MsgResult::Yes);
         tc.dialogs.answerSave(bad);
         tc.dialogs.answerMessage(MsgResult::Ok);
-        open ? w->mnuFileOpen_Click() : w->mnuFileNew_Click();
+        open ? w->mnuFileOpen->trigger() : w->mnuFileNew->trigger();
         const QList<MessageSpec> m = tc.dialogs.messages();
         ASSERT_EQ(m.size(), 2);
         EXPECT_TRUE(m.at(1).text.contains(bad)) << m.at(1).text.toStdString();
@@ -712,13 +743,13 @@ TEST_F(SettingsWindowTest, FailedSaveOfATitledWindowKeepsTheOldFileAndFlag)
     const QString path = dir + QStringLiteral("keep.prb");
     Loaded<ProbeWindow> w(tc.ctx);
     tc.dialogs.answerSave(path);
-    w.mnuFileSaveAs_Click();
+    w.mnuFileSaveAs->trigger();
     ASSERT_EQ(readFile(path), NewFileBytes);
     QFile::remove(path);
     QDir().mkpath(path);  // now a folder of that name
     w.choose(2, 0, QStringLiteral("q"));
     tc.dialogs.answerMessage(MsgResult::Ok);
-    w.mnuFileSave_Click();
+    w.mnuFileSave->trigger();
     EXPECT_FALSE(w.FileSaved);
     EXPECT_TRUE(tc.dialogs.messageTexts().value(0).contains(QStringLiteral("keep.prb")));
     EXPECT_TRUE(QFileInfo(path).isDir());
@@ -730,7 +761,7 @@ TEST_F(SettingsWindowTest, LineValuesThatWouldNotReadBackAreRefused)
     Loaded<ProbeWindow> w(tc.ctx, QStringLiteral("Probe Lines"), SettingsLayout::Lines);
     w.choose(1, 2, QStringLiteral("plain"));
     tc.dialogs.answerSave(path);
-    w.mnuFileSave_Click();
+    w.mnuFileSave->trigger();
     const QByteArray good = "[ZORVPRB,v1.0]\r\nplain\r\n\"Fast\",\"High\"\r\n";
     ASSERT_EQ(readFile(path), good);
 
@@ -738,7 +769,7 @@ TEST_F(SettingsWindowTest, LineValuesThatWouldNotReadBackAreRefused)
         tc.dialogs.log.clear();
         SetBoxText(w.edtName, name, [&] { w.edtName_Change(); });
         tc.dialogs.answerMessage(MsgResult::Ok);
-        w.mnuFileSave_Click();
+        w.mnuFileSave->trigger();
         ASSERT_EQ(tc.dialogs.messages().size(), 1);
         EXPECT_TRUE(tc.dialogs.messageTexts().at(0).contains(QStringLiteral("line break")));
         EXPECT_TRUE(tc.dialogs.messageTexts().at(0).contains(path));
@@ -751,7 +782,7 @@ TEST_F(SettingsWindowTest, LineValuesThatWouldNotReadBackAreRefused)
         SetBoxText(w.edtName, QStringLiteral("ok"), [&] { w.edtName_Change(); });
         w.cboMode->setItemText(1, caption);
         tc.dialogs.answerMessage(MsgResult::Ok);
-        w.mnuFileSave_Click();
+        w.mnuFileSave->trigger();
         ASSERT_EQ(tc.dialogs.messages().size(), 1);
         EXPECT_TRUE(tc.dialogs.messageTexts().at(0).contains(QStringLiteral("double quote or a comma")));
         EXPECT_EQ(readFile(path), good);
@@ -760,7 +791,7 @@ TEST_F(SettingsWindowTest, LineValuesThatWouldNotReadBackAreRefused)
     w.cboMode->setItemText(1, QStringLiteral("Fast"));
     Loaded<ProbeWindow> r(tc.ctx, QStringLiteral("Probe Lines"), SettingsLayout::Lines);
     tc.dialogs.answerOpen(path);
-    r.mnuFileOpen_Click();
+    r.mnuFileOpen->trigger();
     EXPECT_EQ(r.edtName->text(), QStringLiteral("plain"));
     EXPECT_EQ(r.cboMode->currentText(), QStringLiteral("Fast"));
     EXPECT_EQ(r.cboLevel->currentText(), QStringLiteral("High"));
@@ -781,13 +812,13 @@ TEST_F(SettingsWindowTest, WrongFileRollsBackOpen)
         Loaded<ProbeWindow> w(tc.ctx);
         if (titled) {
             tc.dialogs.answerSave(previous);
-            w.mnuFileSaveAs_Click();
+            w.mnuFileSaveAs->trigger();
         }
         w.choose(1, 1, QStringLiteral("keep"));
         tc.dialogs.answerMessage(MsgResult::No);  // the save question
         tc.dialogs.answerOpen(wrong);
         tc.dialogs.answerMessage(MsgResult::Ok);
-        w.mnuFileOpen_Click();
+        w.mnuFileOpen->trigger();
         const MessageSpec m = tc.dialogs.messages().last();
         EXPECT_EQ(m.text, WrongFileMessage);
         EXPECT_EQ(m.title, QStringLiteral("ZORV Probe"));
@@ -801,11 +832,11 @@ TEST_F(SettingsWindowTest, WrongFileRollsBackOpen)
 
         // The next Save writes the previous file, or asks for a name.
         if (titled) {
-            w.mnuFileSave_Click();
+            w.mnuFileSave->trigger();
             EXPECT_EQ(readFile(previous), QByteArray("[ZORVPRB,v1.0]\r\n{{PRMO|Fast}}{{PRLV|Low}}{{PRNM|keep}}\r\n"));
         } else {
             tc.dialogs.answerSave(QString());
-            w.mnuFileSave_Click();
+            w.mnuFileSave->trigger();
             EXPECT_EQ(tc.dialogs.log.last().kind, QStringLiteral("save"));
         }
         EXPECT_EQ(readFile(wrong), QByteArray("[ZORVADS,v1.0]\r\n{{PRMO|Slow}}\r\n"));
@@ -862,7 +893,7 @@ TEST_F(SettingsWindowTest, BadFilesAreRefusedAndChangeNothing)
         w.FileSaved = true;  // no question
         tc.dialogs.answerOpen(path);
         tc.dialogs.answerMessage(MsgResult::Ok);
-        w.mnuFileOpen_Click();
+        w.mnuFileOpen->trigger();
         ASSERT_EQ(tc.dialogs.messages().size(), 1);
         const MessageSpec m = tc.dialogs.messages().at(0);
         if (c.wrongFileMessage)
@@ -884,7 +915,7 @@ TEST_F(SettingsWindowTest, ScrambledFilesRoundTripAndRefuseJunk)
     Loaded<ProbeWindow> w(tc.ctx, ProbeWindow::scrambledParams());
     w.choose(1, 2, QStringLiteral("secret"));
     tc.dialogs.answerSave(path);
-    w.mnuFileSave_Click();
+    w.mnuFileSave->trigger();
     const QByteArray bytes = readFile(path);
     EXPECT_FALSE(bytes.contains("secret"));
     EXPECT_TRUE(bytes.endsWith("\r\n"));
@@ -892,7 +923,7 @@ TEST_F(SettingsWindowTest, ScrambledFilesRoundTripAndRefuseJunk)
 
     Loaded<ProbeWindow> r(tc.ctx, ProbeWindow::scrambledParams());
     tc.dialogs.answerOpen(path);
-    r.mnuFileOpen_Click();
+    r.mnuFileOpen->trigger();
     EXPECT_EQ(r.edtName->text(), QStringLiteral("secret"));
     EXPECT_EQ(r.cboLevel->currentText(), QStringLiteral("High"));
 
@@ -901,7 +932,7 @@ TEST_F(SettingsWindowTest, ScrambledFilesRoundTripAndRefuseJunk)
     ASSERT_TRUE(writeFile(junk, EncryptString("[ZORVPRB,v1.0]\r\nnot a record at all", tc.random) + "\r\n"));
     tc.dialogs.answerOpen(junk);
     tc.dialogs.answerMessage(MsgResult::Ok);
-    r.mnuFileOpen_Click();
+    r.mnuFileOpen->trigger();
     EXPECT_EQ(tc.dialogs.messageTexts().value(0), WrongFileMessage);
     EXPECT_EQ(r.CurrentFile, path);
     EXPECT_EQ(r.edtName->text(), QStringLiteral("secret"));
@@ -909,7 +940,7 @@ TEST_F(SettingsWindowTest, ScrambledFilesRoundTripAndRefuseJunk)
     const QString bare = dir + QStringLiteral("bare.prb");
     ASSERT_TRUE(writeFile(bare, EncryptString("[ZORVPRB,v1.0]\r\n", tc.random) + "\r\n"));
     tc.dialogs.answerOpen(bare);
-    r.mnuFileOpen_Click();
+    r.mnuFileOpen->trigger();
     EXPECT_EQ(r.CurrentFile, bare);
     EXPECT_EQ(r.edtName->text(), QString());
     EXPECT_TRUE(tc.dialogs.allAnswersUsed());
@@ -948,7 +979,7 @@ TEST_F(SettingsWindowTest, UnloadAsksOnceWhateverCloses)
             tc.dialogs.answerSave(c.saveAnswer);
         switch (c.how) {
         case Exit:
-            w->mnuFileExit_Click();
+            w->mnuFileExit->trigger();
             break;
         case Esc:
             QTest::keyClick(w.get(), Qt::Key_Escape);
@@ -983,7 +1014,7 @@ TEST_F(SettingsWindowTest, UnloadAsksOnceWhateverCloses)
     tc.dialogs.log.clear();
     Loaded<ProbeWindow> clean(tc.ctx);
     clean.show();
-    clean.mnuFileExit_Click();
+    clean.mnuFileExit->trigger();
     EXPECT_FALSE(clean.isVisible());
     EXPECT_TRUE(tc.dialogs.log.isEmpty());
 }
@@ -995,7 +1026,7 @@ TEST_F(SettingsWindowTest, UnloadKeepsTheWindowOpenWhenTheWriteFailed)
     tc.dialogs.answerMessage(MsgResult::Yes);
     tc.dialogs.answerSave(tc.tempDir + QStringLiteral("/missing/dir/x.prb"));
     tc.dialogs.answerMessage(MsgResult::Ok);
-    w->mnuFileExit_Click();
+    w->mnuFileExit->trigger();
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->FileSaved);
     // Then No closes it.
@@ -1032,7 +1063,7 @@ TEST_F(SettingsWindowTest, UpdatePrinterSendsTheOptionJob)
     // A job that did not go out gets no confirmation.
     tc.spooler.unknownPrinters << QStringLiteral("Bravo");
     tc.dialogs.answerMessage(MsgResult::Ok);
-    w.cmdDownload_Click();
+    w.cmdDownload->click();
     EXPECT_EQ(tc.dialogs.messages().last().text, PrinterNotRecognized);
     EXPECT_EQ(tc.dialogs.messages().size(), 3);
 }
@@ -1042,13 +1073,13 @@ TEST_F(SettingsWindowTest, PrintShowsPageSetupAndPrintsTheReport)
     auto w = dirtyWindow();
     // Cancelled: nothing printed.
     tc.dialogs.answerPrinter(std::nullopt);
-    w->mnuFilePrint_Click();
+    w->mnuFilePrint->trigger();
     EXPECT_EQ(tc.dialogs.log.at(0).kind, QStringLiteral("printer"));
     EXPECT_EQ(tc.dialogs.log.at(0).title, QStringLiteral("Page Setup"));
     EXPECT_EQ(tc.pagePrinter->pages(), 0);
 
     tc.dialogs.answerPrinter(QStringLiteral("Alpha"));
-    w->mnuFilePrint_Click();
+    w->mnuFilePrint->trigger();
     ASSERT_EQ(tc.pagePrinter->pages(), 1);
     EXPECT_EQ(tc.pagePrinter->lastPrinter(), QStringLiteral("Alpha"));
     const QString text = pdfText(tc.pagePrinter->path());
@@ -1064,9 +1095,9 @@ TEST_F(SettingsWindowTest, PrintShowsPageSetupAndPrintsTheReport)
     // Titled: the full path on the file-name line.
     const QString path = dir + QStringLiteral("printed.prb");
     tc.dialogs.answerSave(path);
-    w->mnuFileSaveAs_Click();
+    w->mnuFileSaveAs->trigger();
     tc.dialogs.answerPrinter(QStringLiteral("Alpha"));
-    w->mnuFilePrint_Click();
+    w->mnuFilePrint->trigger();
     EXPECT_TRUE(pdfText(tc.pagePrinter->path()).contains(path));
     EXPECT_TRUE(tc.dialogs.allAnswersUsed());
 }

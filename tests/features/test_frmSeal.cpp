@@ -8,6 +8,7 @@
 #include "frmSealPrint.h"
 #include "modUtilCrypt.h"
 #include "windowRegistry.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,28 +27,14 @@ using namespace seal;
 namespace {
 
 QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
-const QByteArray Head = QByteArray("\x1b%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1b" "E\x1b%v1D");
-const QByteArray Tail = QByteArray("\x1b%v0D\x1b" "E\x1b%-12345X");
+const QByteArray Head = SettingsHead;
+const QByteArray Tail = SettingsTail;
 const QByteArray Options0 = "\x1b%h8W" + hex("0000000400020000");
 
 QByteArray field(const QByteArray &letterAndValue)
 {
     const QByteArray payload = "##SEAL#" + letterAndValue + "##";
     return "\x1b%h" + QByteArray::number(payload.size() + 8) + "W" + hex("0000000400010000") + payload;
-}
-
-// A user's typing: the box is entered, its text replaced key by key.
-void type(QLineEdit *box, const QString &text)
-{
-    box->selectAll();
-    QTest::keyClicks(box, text);
-}
-// A user's choice in the resolution list.
-void choose(QComboBox *list, const QString &caption)
-{
-    const int k = list->findText(caption);
-    list->setCurrentIndex(k);
-    Q_EMIT list->activated(k);
 }
 
 // The plain text of a scrambled file.
@@ -76,15 +63,7 @@ protected:
         if (w)
             w->FileSaved = true;  // no save question when the fixture ends
     }
-    QByteArray sendAndTakeJob()
-    {
-        t.dialogs.answerMessage(MsgResult::Ok);  // the confirmation
-        const qsizetype before = t.spooler.jobs.size();
-        w->cmdDownload->click();
-        EXPECT_EQ(t.spooler.jobs.size(), before + 1);
-        EXPECT_EQ(t.dialogs.messageTexts().value(t.dialogs.messageTexts().size() - 1), Confirmation);
-        return t.spooler.jobs.isEmpty() ? QByteArray() : t.spooler.jobs.last().data;
-    }
+    QByteArray sendAndTakeJob() { return ::sendAndTakeJob(t, w->cmdDownload, Confirmation); }
     QString writeSealFile(const QString &name, const clsKeyVal &kv, bool scrambled = true)
     {
         const QString path = t.tempDir + QLatin1Char('/') + name;

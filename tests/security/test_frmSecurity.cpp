@@ -6,6 +6,7 @@
 #include "frmSecurity.h"
 #include "frmSecurityPrint.h"
 #include "modUtilCrypt.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,30 +24,8 @@
 
 namespace {
 
-// A user's choice in a list.
-void choose(QComboBox *list, int index)
-{
-    list->setCurrentIndex(index);
-    Q_EMIT list->activated(index);
-}
-void choose(QComboBox *list, const QString &caption)
-{
-    choose(list, list->findText(caption));
-}
-// A user's typing, key by key, through the window's key filters; it replaces the text.
-void type(QLineEdit *box, const QString &text)
-{
-    box->selectAll();
-    QTest::keyClicks(box, text);
-}
-
-QByteArray E(const char *text)
-{
-    return QByteArray(text).replace("~", "\x1b");
-}
-
-const QByteArray Head = E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E~%v1D");
-const QByteArray Tail = E("~%v0D~E~%-12345X");
+const QByteArray Head = SettingsHead;
+const QByteArray Tail = SettingsTail;
 
 class SecurityWindow : public ::testing::Test {
 protected:
@@ -65,16 +44,7 @@ protected:
         if (w)
             w->FileSaved = true;  // no save question when the fixture ends
     }
-    QByteArray sendAndTakeJob()
-    {
-        t.dialogs.answerMessage(MsgResult::Ok);  // the confirmation
-        const qsizetype before = t.spooler.jobs.size();
-        w->cmdDownload->click();
-        EXPECT_EQ(t.spooler.jobs.size(), before + 1);
-        EXPECT_EQ(t.dialogs.messageTexts().value(t.dialogs.messageTexts().size() - 1),
-                  QStringLiteral("The Security Options have been sent to the selected printer."));
-        return t.spooler.jobs.isEmpty() ? QByteArray() : t.spooler.jobs.last().data;
-    }
+    QByteArray sendAndTakeJob() { return ::sendAndTakeJob(t, w->cmdDownload, security::Confirmation); }
 };
 
 }  // namespace

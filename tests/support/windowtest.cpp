@@ -1,0 +1,62 @@
+#include "windowtest.h"
+
+#include "doubles.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+void choose(QComboBox *list, int index)
+{
+    list->setCurrentIndex(index);
+    Q_EMIT list->activated(index);
+}
+
+void choose(QComboBox *list, const QString &caption)
+{
+    const int k = list->findText(caption, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (k < 0) {
+        ADD_FAILURE() << list->objectName().toStdString() << " has no entry \"" << caption.toStdString() << '"';
+        return;
+    }
+    choose(list, k);
+}
+
+void type(QLineEdit *box, const QString &text)
+{
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+QByteArray E(const char *text)
+{
+    return QByteArray(text).replace('~', '\x1b');
+}
+
+QByteArray SettingsJobBytes(const QByteArray &body, const QString &user, const QString &password)
+{
+    const QByteArray head = E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E");
+    const QByteArray tail = E("~E~%-12345X");
+    if (user.isEmpty())
+        return head + E("~%v1D") + body + E("~%v0D") + tail;
+    const QByteArray u = user.toLatin1(), p = password.toLatin1();
+    const QByteArray login = E("~%u") + QByteArray::number(u.size()) + 'W' + u + E("~%p") +
+                             QByteArray::number(p.size()) + 'W' + p + E("~%u1S");
+    return head + login + E("~%v1D") + body + E("~%v0D~%u0S") + tail;
+}
+
+QByteArray sendAndTakeJob(TestContext &t, QAbstractButton *button, const QString &confirmation)
+{
+    if (!confirmation.isEmpty())
+        t.dialogs.answerMessage(MsgResult::Ok);
+    const qsizetype before = t.spooler.jobs.size();
+    button->click();
+    EXPECT_EQ(t.spooler.jobs.size(), before + 1);
+    if (!confirmation.isEmpty()) {
+        const QStringList texts = t.dialogs.messageTexts();
+        EXPECT_EQ(texts.isEmpty() ? QString() : texts.last(), confirmation);
+    }
+    return t.spooler.jobs.size() == before + 1 ? t.spooler.jobs.last().data : QByteArray();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// What window tests do over and over: act on controls as a user does, and know the bytes of
+// the settings jobs that windows send.
+#include <QByteArray>
+#include <QString>
+
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
+class TestContext;
+
+// A user's choice of a list entry: it is selected and `activated` raised, as a click does.
+void choose(QComboBox *list, int index);
+// The entry with this caption; a list without it fails the test.
+void choose(QComboBox *list, const QString &caption);
+// A user's typing: the box's text is selected and replaced key by key, through its filters.
+void type(QLineEdit *box, const QString &text);
+
+// A job text with "~" standing for the escape character.
+QByteArray E(const char *text);
+// The settings job around body: the job head, the login when user is given, the settings
+// bracket, the logout and the job tail, as the printer gets them.
+QByteArray SettingsJobBytes(const QByteArray &body, const QString &user = {}, const QString &password = {});
+// The head and tail of a settings job without login.
+inline const QByteArray SettingsHead = QByteArrayLiteral("\x1b%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1b" "E\x1b%v1D");
+inline const QByteArray SettingsTail = QByteArrayLiteral("\x1b%v0D\x1b" "E\x1b%-12345X");
+
+// Clicks the button, answers the confirmation message when one is given, and returns the job
+// the spooler double took. Fails the test unless exactly one job went out and, with a
+// confirmation, the last message is that text.
+QByteArray sendAndTakeJob(TestContext &t, QAbstractButton *button, const QString &confirmation = {});
