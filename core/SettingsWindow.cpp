@@ -442,7 +442,7 @@ void SettingsWindow::mnuFilePrint_Click()
     const std::optional<QString> printer = ctx.platform.dialogs->choosePrinter(this, QStringLiteral("Page Setup"));
     if (!printer)
         return;
-    ReportForm form;
+    ReportForm form(12240, m_params.reportHeightTwips);
     form.caption = BaseCaption;
     if (!BuildReport(form))
         return;

@@ -63,6 +63,7 @@ struct SettingsWindowParams {
     QString separator = QStringLiteral("|");  // KeyVal record separator
     bool ownerOnly = false;          // files are created owner-only (they hold passwords or PINs)
     bool hasPrint = true;            // File > Print and its separator
+    int reportHeightTwips = 15840;   // height of the report page (Letter unless the report is shorter)
     bool hasUpdatePrinter = true;    // the "Update Printer" button cmdDownload
     QRect updatePrinterTwips = QRect(2400, 3360, 1215, 375);  // its place on formArea()
     QString confirmation;            // shown after a send that went out, e.g. "The Security Options have been sent to the selected printer."

@@ -1,9 +1,11 @@
 #include "securityWindows.h"
 
+#include "frmAudit.h"
 #include "frmSecurity.h"
 #include "windowRegistry.h"
 
 void RegisterSecurityWindows()
 {
     RegisterWindow(QStringLiteral("frmSecurity"), [](AppContext &ctx, QWidget *owner) { return new Loaded<frmSecurity>(ctx, owner); });
+    RegisterWindow(QStringLiteral("frmAudit"), [](AppContext &ctx, QWidget *owner) { return new Loaded<frmAudit>(ctx, owner); });
 }

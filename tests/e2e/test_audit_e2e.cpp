@@ -1,0 +1,56 @@
+// The audit options window, driven headlessly, sends its job through the private cupsd to the
+// capture printer.
+#include "UpDown.h"
+#include "doubles.h"
+#include "e2e.h"
+#include "frmAudit.h"
+#include "spooler.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QToolButton>
+
+TEST(AuditE2e, UpdatePrinterJobArrivesByteForByte)
+{
+    ZORV_REQUIRE_SPOOLER(spooler);
+    spooler.reset();
+
+    TestContext t;
+    CupsSpooler cups;
+    t.ctx.platform.spooler = &cups;
+    t.setPrinters({spooler.queue});
+    t.state().ProductCode = 5;
+    t.state().UseLogin = true;
+    t.state().AdminPassword = QStringLiteral("AUD1T");
+
+    frmAudit w(t.ctx);
+    const auto choose = [](QComboBox *list, const QString &caption) {
+        const int k = list->findText(caption);
+        list->setCurrentIndex(k);
+        Q_EMIT list->activated(k);
+    };
+    choose(w.cboSortDirection, QStringLiteral("Ascending"));
+    choose(w.cboAuditMode, QStringLiteral("Enable - Summary"));
+    choose(w.cboReportType, QStringLiteral("Summary"));
+    choose(w.cboDelete, QStringLiteral("Enable"));
+    choose(w.cboSortBy, QStringLiteral("Check Date"));
+    choose(w.cboPrint, QStringLiteral("Disable"));
+    choose(w.cboPrintRange, QStringLiteral("Recent"));
+    for (int i = 0; i < 43; ++i)
+        w.udTRAY->upButton()->click();  // tray 42
+
+    t.dialogs.answerMessage(MsgResult::Ok);
+    w.cmdDownload->click();
+    EXPECT_EQ(t.dialogs.messageTexts(),
+              QStringList({QStringLiteral("The Audit options have been sent to the selected printer.")}));
+
+    const QByteArray expected = QByteArray("\x1b%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1b" "E"
+                                           "\x1b%u5WADMIN\x1b%p5WAUD1T\x1b%u1S\x1b%v1D"
+                                           "\x1b%a1E\x1b%a31E\x1b%a32E\x1b%a11E\x1b%a5S\x1b%a15E\x1b%a13E\x1b%a42T"
+                                           "\x1b%v0D\x1b%u0S\x1b" "E\x1b%-12345X");
+    const QList<QByteArray> got = waitForCaptures(spooler.captureDir, 1, 15000);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0], expected);
+    EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 1, 300));
+    w.FileSaved = true;
+}
