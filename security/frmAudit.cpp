@@ -5,7 +5,6 @@
 #include "frmAuditPrint.h"
 
 #include <QComboBox>
-#include <QFont>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -28,6 +27,7 @@ SettingsWindowParams auditParams()
     p.hasPrint = true;
     p.reportHeightTwips = frmAuditPrint::HeightTwips;
     p.confirmation = Audit::Confirmation;
+    p.ownKeys = Audit::Keys;
     p.widthTwips = 6120;
     p.heightTwips = 3930;
     return p;
@@ -35,17 +35,11 @@ SettingsWindowParams auditParams()
 
 }  // namespace
 
-frmAudit::frmAudit(AppContext &context, QWidget *parent) : SettingsWindow(context, auditParams(), parent)
+frmAudit::frmAudit(const LoadKey &key, AppContext &context, QWidget *parent)
+    : SettingsWindow(key, context, auditParams(), parent)
 {
     setObjectName(QStringLiteral("frmAudit"));
     QWidget *form = formArea();
-    {
-        // The places are measured for a face with the metrics of the usual dialog font.
-        QFont f = form->font();
-        f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                       QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
-        form->setFont(f);
-    }
 
     // A list with its label 240 twips above it.
     auto list = [form](QComboBox *&box, const char *name, QLabel *&label, const char *labelName,
@@ -113,8 +107,6 @@ frmAudit::frmAudit(AppContext &context, QWidget *parent) : SettingsWindow(contex
     connect(cboSortDirection, &QComboBox::activated, this, [this] { cboSortDirection_Click(); });
     connect(udTRAY, &UpDown::upClick, this, [this] { udTRAY_UpClick(); });
     connect(udTRAY, &UpDown::downClick, this, [this] { udTRAY_DownClick(); });
-
-    Form_Load();
 }
 
 frmAudit::~frmAudit() = default;

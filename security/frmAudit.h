@@ -10,7 +10,7 @@ class UpDown;
 class frmAudit : public SettingsWindow {
     Q_OBJECT
 public:
-    explicit frmAudit(AppContext &ctx, QWidget *parent = nullptr);
+    frmAudit(const LoadKey &key, AppContext &ctx, QWidget *parent = nullptr);
     ~frmAudit() override;
 
     // Controls, named as the window names them.

@@ -23,7 +23,7 @@ TEST(AuditE2e, UpdatePrinterJobArrivesByteForByte)
     t.state().UseLogin = true;
     t.state().AdminPassword = QStringLiteral("AUD1T");
 
-    frmAudit w(t.ctx);
+    Loaded<frmAudit> w(t.ctx);
     const auto choose = [](QComboBox *list, const QString &caption) {
         const int k = list->findText(caption);
         list->setCurrentIndex(k);

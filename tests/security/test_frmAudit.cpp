@@ -46,14 +46,14 @@ const QByteArray IdleFile = "[ZORVADS,v1.0]\r\n{{AOAM|(no change)}}{{AOSB|(no ch
 class AuditWindow : public ::testing::Test {
 protected:
     TestContext t;
-    std::unique_ptr<frmAudit> w;
+    std::unique_ptr<Loaded<frmAudit>> w;
 
     void open(int productCode)
     {
         t.state().ProductCode = qint16(productCode);
         t.state().UseLogin = false;
         t.setPrinters({QStringLiteral("MICR-1")});
-        w = std::make_unique<frmAudit>(t.ctx);
+        w = std::make_unique<Loaded<frmAudit>>(t.ctx);
     }
     void TearDown() override
     {

@@ -57,3 +57,40 @@ TEST(SecurityFromMainWindow, MenuItemShowsTheWindowModallyOwnedByTheMainWindow)
 
     t.state().MainForm = nullptr;
 }
+
+// The other windows of the library open from their Settings items, each as its own class.
+TEST(SecurityFromMainWindow, SettingsItemsOpenTheirWindows)
+{
+    TestContext t;
+    t.printers.add(QStringLiteral("Check Printer"), QStringLiteral("socket://10.0.0.9"), QStringLiteral("PCL"), true);
+    auto form = std::make_unique<frmMain>(t.ctx);
+    t.state().MainForm = form.get();
+    form->endProgram = [] {};
+    ASSERT_TRUE(form->Form_Load());
+    RegisterSecurityWindows();
+    t.state().ProductCode = 2;
+
+    const struct {
+        QAction *item;
+        const char *window;
+        const char *caption;
+    } rows[] = {
+        {form->mnuSettingsAudit, "frmAudit", "Audit Options"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.window);
+        t.dialogs.log.clear();
+        bool ran = false;
+        t.dialogs.answerModal([&](QDialog *d) {
+            ran = true;
+            EXPECT_EQ(d->objectName(), QLatin1String(r.window));
+            EXPECT_EQ(d->windowTitle(), QLatin1String(r.caption));
+            EXPECT_EQ(d->parentWidget(), form.get());
+            return 0;
+        });
+        r.item->trigger();
+        EXPECT_TRUE(ran);
+    }
+    t.state().MainForm = nullptr;
+    ClearWindowRegistry();
+}
