@@ -252,6 +252,27 @@ TEST_F(AuditWindow, TrayLabelFollowsTheUpDownToBothEnds)
     EXPECT_TRUE(t.dialogs.allAnswersUsed());
 }
 
+TEST_F(AuditWindow, ClosingWithPendingOptionsAsksOnce)
+{
+    open(2);
+    w->show();
+    w->close();  // nothing pending: no question
+    EXPECT_TRUE(t.dialogs.messages().isEmpty());
+
+    w->show();
+    choose(w->cboSortBy, QStringLiteral("Payee"));
+    const QString file = t.tempDir + QStringLiteral("/closing.ads");
+    t.dialogs.answerMessage(MsgResult::Yes);
+    t.dialogs.answerSave(file);
+    w->close();
+    ASSERT_EQ(t.dialogs.messages().size(), 1);
+    EXPECT_EQ(t.dialogs.messages().at(0).text, QStringLiteral("Do you want to save changes to Audit Options?"));
+    EXPECT_EQ(t.dialogs.messages().at(0).buttons, MsgButtons::YesNo);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(readFile(file).contains("{{AOSB|Payee}}"));
+    EXPECT_TRUE(t.dialogs.allAnswersUsed());
+}
+
 TEST_F(AuditWindow, SaveAndReopen)
 {
     open(2);
