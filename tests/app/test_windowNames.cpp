@@ -20,7 +20,6 @@ const QStringList NotBuiltYet = {
     QStringLiteral("frmDataCapture"),
     QStringLiteral("frmMarkPattern"),
     QStringLiteral("frmPageOffset"),
-    QStringLiteral("frmAudit"),
     QStringLiteral("frmRegional"),
     QStringLiteral("frmPatternProcessor"),
     QStringLiteral("frm4400options"),

@@ -92,5 +92,4 @@ TEST(SecurityFromMainWindow, SettingsItemsOpenTheirWindows)
         EXPECT_TRUE(ran);
     }
     t.state().MainForm = nullptr;
-    ClearWindowRegistry();
 }
