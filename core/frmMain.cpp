@@ -2,6 +2,7 @@
 
 #include "modMain.h"
 
+#include "KeyFilter.h"
 #include "frmSplash.h"
 #include "mainCommands.h"
 #include "faces.h"
@@ -36,7 +37,6 @@ const QStringList SwitchOutputs = {
     QStringLiteral("1-  PA"), QStringLiteral("1-  PB"), QStringLiteral("1-  PC"), QStringLiteral("1-  PD"),
     QStringLiteral("2-  PA"), QStringLiteral("2-  PB"), QStringLiteral("2-  PC"), QStringLiteral("2-  PD"),
 };
-constexpr int PasswordMax = 8;
 
 // The grid: a drag over several rows leaves the row where it began selected.
 class PrinterGrid : public QTableWidget {
@@ -170,18 +170,6 @@ const QStringList &frmMain::ProductCaptions()
         QString(), QString(), QString(), QString(), QString(),
     };
     return captions;
-}
-
-QString frmMain::FilterPassword(const QString &text, const QString &passwordChars)
-{
-    const QString &allowed = passwordChars.isEmpty() ? PasswordCharsText : passwordChars;
-    QString out;
-    for (const QChar c : text) {
-        const QChar u = c.toUpper();
-        if (allowed.contains(u))
-            out += u;
-    }
-    return out;
 }
 
 frmMain::frmMain(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ctx(ctx)
@@ -769,23 +757,7 @@ void frmMain::ProductChange()
 void frmMain::txtAdminPassword_Change()
 {
     AppState &s = m_ctx.state;
-    const QString text = txtAdminPassword->text();
-    QString filtered = FilterPassword(text, s.PasswordChars);
-    int cursor = int(FilterPassword(text.left(txtAdminPassword->cursorPosition()), s.PasswordChars).size());
-    if (filtered.size() > PasswordMax) {
-        if (m_lastPassword.size() == PasswordMax && filtered.size() == PasswordMax + 1) {
-            filtered = m_lastPassword;  // a ninth character is refused
-            cursor -= 1;
-        } else {
-            filtered.truncate(PasswordMax);
-        }
-    }
-    if (filtered != text) {
-        const QSignalBlocker block(txtAdminPassword);
-        txtAdminPassword->setText(filtered);
-        txtAdminPassword->setCursorPosition(std::clamp(cursor, 0, int(filtered.size())));
-    }
-    m_lastPassword = filtered;
+    const QString filtered = ApplyPasswordRule(txtAdminPassword, s.PasswordChars, m_lastPassword);
     s.AdminPassword = filtered;
     if (fgPrinters->currentRow() >= 0) {
         if (filtered.isEmpty())

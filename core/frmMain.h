@@ -186,8 +186,6 @@ public:
 
     // The password typed for the printer at system position `printerIndex` during this run.
     QString rememberedPassword(int printerIndex) const { return m_passwords.value(printerIndex); }
-    // Upper-cases, keeps only the password characters and at most 8 of them.
-    static QString FilterPassword(const QString &text, const QString &passwordChars);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,17 +1,17 @@
 #include "frmSecurity.h"
 
+#include "FocusFilter.h"
+#include "KeyFilter.h"
 #include "UpDown.h"
 #include "clsKeyVal.h"
 #include "frmSecurityPrint.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -35,23 +35,6 @@ SettingsWindowParams securityParams()
     p.widthTwips = 6120;
     p.heightTwips = 3930;
     return p;
-}
-
-// The character code a key press types, as the key filters see it: -1 for keys that type
-// nothing (navigation, Tab, Esc, Enter) and for shortcuts, which reach the box unfiltered.
-int keyAsciiOf(const QKeyEvent *e)
-{
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return -1;
-    if (e->key() == Qt::Key_Backspace)
-        return 8;
-    const QString t = e->text();
-    if (t.size() != 1)
-        return -1;
-    const ushort c = t.at(0).unicode();
-    if (c < 32 || c == 127)
-        return -1;
-    return c;
 }
 
 }  // namespace
@@ -128,8 +111,15 @@ frmSecurity::frmSecurity(const LoadKey &key, AppContext &context, QWidget *paren
     edtDecryptionPassword->setEchoMode(QLineEdit::Password);
     edtDecryptionPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     edtDecryptionPassword->setValidator(new PasswordValidator(edtDecryptionPassword));
-    edtPrinterPin->setValidator(new PinValidator(edtPrinterPin));
-    edtMICRPin->setValidator(new PinValidator(edtMICRPin));
+    for (QLineEdit *pin : {edtPrinterPin, edtMICRPin}) {
+        // Four typed or pasted digits; entering the box selects "(no change)", so typing replaces it.
+        KeyFilter::attach(pin, {KeyChars::Digits, security::PinMaxDigits});
+        // The range check when the focus has moved on.
+        FocusHandlers::attach(pin, {}, [this, pin] {
+            if (isVisible() && !pin->hasFocus())
+                pin == edtPrinterPin ? edtPrinterPin_Validate() : edtMICRPin_Validate();
+        });
+    }
 
     addSeparatorLine(240, 5880, 3180);
 
@@ -156,8 +146,7 @@ frmSecurity::frmSecurity(const LoadKey &key, AppContext &context, QWidget *paren
     connect(edtMICRPin, &QLineEdit::textEdited, this, [this] { edtMICRPin_Change(); });
     connect(udESC, &UpDown::upClick, this, [this] { udESC_UpClick(); });
     connect(udESC, &UpDown::downClick, this, [this] { udESC_DownClick(); });
-    for (QLineEdit *b : {edtPrinterPin, edtMICRPin, edtDecryptionPassword})
-        b->installEventFilter(this);
+    edtDecryptionPassword->installEventFilter(this);
 }
 
 frmSecurity::~frmSecurity() = default;
@@ -265,25 +254,11 @@ void frmSecurity::udESC_DownClick()
     DownloadValidate();
 }
 
-void frmSecurity::pinKeyPress(QLineEdit *box, int &KeyAscii)
-{
-    if (box->text().size() == security::PinMaxDigits && !box->hasSelectedText() && KeyAscii != 8) {
-        KeyAscii = 0;
-        return;
-    }
-    if (KeyAscii != 8 && (KeyAscii < '0' || KeyAscii > '9'))
-        KeyAscii = 0;
-}
-
 void frmSecurity::edtDecryptionPassword_KeyPress(int &KeyAscii)
 {
     if (KeyAscii > 126)
         KeyAscii = 0;
 }
-
-void frmSecurity::edtPrinterPin_GotFocus() { edtPrinterPin->selectAll(); }
-
-void frmSecurity::edtMICRPin_GotFocus() { edtMICRPin->selectAll(); }
 
 bool frmSecurity::validatePin(QLineEdit *box)
 {
@@ -301,54 +276,13 @@ bool frmSecurity::validatePin(QLineEdit *box)
 
 bool frmSecurity::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *box = qobject_cast<QLineEdit *>(watched);
-    const bool pin = box && (box == edtPrinterPin || box == edtMICRPin);
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        if (!box)
-            break;
+    if (watched == edtDecryptionPassword && event->type() == QEvent::KeyPress) {
         int KeyAscii = keyAsciiOf(static_cast<QKeyEvent *>(event));
-        if (KeyAscii < 0)
-            break;
-        if (box == edtPrinterPin)
-            edtPrinterPin_KeyPress(KeyAscii);
-        else if (box == edtMICRPin)
-            edtMICRPin_KeyPress(KeyAscii);
-        else
+        if (KeyAscii >= 0) {
             edtDecryptionPassword_KeyPress(KeyAscii);
-        if (KeyAscii == 0)
-            return true;
-        break;
-    }
-    case QEvent::FocusIn:
-        if (pin) {
-            if (box == edtPrinterPin)
-                edtPrinterPin_GotFocus();
-            else
-                edtMICRPin_GotFocus();
-            // A mouse click places the cursor after the focus arrives; select again after it.
-            QTimer::singleShot(0, box, [box] {
-                if (box->hasFocus())
-                    box->selectAll();
-            });
+            if (KeyAscii == 0)
+                return true;
         }
-        break;
-    case QEvent::FocusOut: {
-        if (!pin)
-            break;
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        // Menus, popups and other windows taking the focus do not leave the box.
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-            reason == Qt::MenuBarFocusReason)
-            break;
-        QTimer::singleShot(0, this, [this, box] {
-            if (isVisible() && !box->hasFocus())
-                box == edtPrinterPin ? edtPrinterPin_Validate() : edtMICRPin_Validate();
-        });
-        break;
-    }
-    default:
-        break;
     }
     return SettingsWindow::eventFilter(watched, event);
 }

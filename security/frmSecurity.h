@@ -46,12 +46,9 @@ public:
     void edtMICRPin_Change() { DownloadValidate(); }
     void udESC_UpClick();
     void udESC_DownClick();
-    // Key filters: set KeyAscii to 0 to drop the key.
-    void edtPrinterPin_KeyPress(int &KeyAscii) { pinKeyPress(edtPrinterPin, KeyAscii); }
-    void edtMICRPin_KeyPress(int &KeyAscii) { pinKeyPress(edtMICRPin, KeyAscii); }
+    // Key filter of the password box: set KeyAscii to 0 to drop the key. The PIN boxes carry the
+    // core KeyFilter (four digits, typed or pasted; entering selects the whole text).
     void edtDecryptionPassword_KeyPress(int &KeyAscii);
-    void edtPrinterPin_GotFocus();
-    void edtMICRPin_GotFocus();
     // Range check on leaving a PIN box: false (message shown, focus kept in the box) when the
     // text is neither the idle text, empty, nor 1 to 4 digits.
     bool edtPrinterPin_Validate() { return validatePin(edtPrinterPin); }
@@ -68,7 +65,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void pinKeyPress(QLineEdit *box, int &KeyAscii);
     bool validatePin(QLineEdit *box);
     void setEscapeValue(int value);
     void applyGating();

@@ -144,13 +144,6 @@ QString PasswordFileProblem(const QString &password)
     return {};
 }
 
-QValidator::State PinValidator::validate(QString &input, int &) const
-{
-    if (input.size() > security::PinMaxLength)
-        return Invalid;
-    return IsAcceptablePinText(input) ? Acceptable : Intermediate;
-}
-
 QValidator::State PasswordValidator::validate(QString &input, int &) const
 {
     return IsAcceptablePassword(input) ? Acceptable : Invalid;

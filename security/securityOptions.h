@@ -89,15 +89,6 @@ bool IsAcceptablePassword(const QString &text);
 // Why a password cannot be kept in a settings file (record marks the file cannot escape), or empty.
 QString PasswordFileProblem(const QString &password);
 
-// The PIN boxes' content rule. Anything that is not acceptable is Intermediate, so a pasted
-// text reaches the box and is refused, with the range message, when the box is left; the
-// key filter (digits and Backspace, four digits) lives in the window.
-class PinValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override;
-};
-
 // The decryption password box: characters above code 126 are refused, typed or pasted.
 class PasswordValidator : public QValidator {
 public:

@@ -258,13 +258,32 @@ TEST_F(SecurityWindow, PinBoxesTakeDigitsOnlyAndCheckTheTextOnLeaving)
     EXPECT_TRUE(w->edtPrinterPin_Validate());
     EXPECT_TRUE(t.dialogs.messages().isEmpty());
 
-    // Pasted texts reach the box and are refused when it is left.
-    for (const char *pasted : {"abc", "0x", "(NO CHANGE)", "12345", "12a"}) {
+    // A paste is taken whole, when it is up to four digits, or not at all, whatever the modifiers.
+    for (const char *pasted : {"abc", "0x", "(NO CHANGE)", "12345", "12a", "1\n"}) {
         SCOPED_TRACE(pasted);
+        type(pin, QStringLiteral("7"));
         QApplication::clipboard()->setText(QString::fromLatin1(pasted));
         pin->selectAll();
-        pin->paste();
-        EXPECT_EQ(pin->text(), QString::fromLatin1(pasted));
+        QTest::keyClick(pin, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(pin->text(), QStringLiteral("7"));
+    }
+    QApplication::clipboard()->setText(QStringLiteral("0042"));
+    pin->selectAll();
+    QTest::keyClick(pin, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pin->text(), QStringLiteral("0042"));
+    QTest::keyClick(pin, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(pin->text(), QStringLiteral("0042"));
+
+    // Editing the idle text can leave a text that the check refuses when the box is left.
+    const QList<std::function<void()>> edits = {
+        [pin] { pin->end(false); QTest::keyClick(pin, Qt::Key_Backspace); },       // "(no change"
+        [pin] { pin->setSelection(0, 1); QTest::keyClicks(pin, QStringLiteral("5")); },  // "5no change)"
+    };
+    for (const auto &edit : edits) {
+        pin->setText(QStringLiteral("(no change)"));
+        edit();
+        SCOPED_TRACE(pin->text().toStdString());
+        EXPECT_NE(pin->text(), QStringLiteral("(no change)"));
         EXPECT_TRUE(w->cmdDownload->isEnabled());
         t.dialogs.answerMessage(MsgResult::Ok);
         EXPECT_FALSE(w->edtPrinterPin_Validate());
@@ -296,8 +315,8 @@ TEST_F(SecurityWindow, PinCheckRunsWhenTheFocusLeavesTheBox)
     w->edtMICRPin->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(w->edtMICRPin->selectedText(), QStringLiteral("(no change)"));  // typing replaces it
-    QApplication::clipboard()->setText(QStringLiteral("99999"));
-    w->edtMICRPin->paste();
+    QTest::keyClick(w->edtMICRPin, Qt::Key_End);
+    QTest::keyClick(w->edtMICRPin, Qt::Key_Backspace);  // "(no change"
     t.dialogs.answerMessage(MsgResult::Ok);
     w->cboTonerSensorResponse->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
@@ -318,7 +337,7 @@ TEST_F(SecurityWindow, DecryptionPasswordRefusesCharactersAbove126AndShowsStars)
     EXPECT_EQ(pw->text(), QStringLiteral("ab~"));
     QApplication::clipboard()->setText(QStringLiteral("caf\u00e9"));
     pw->selectAll();
-    pw->paste();
+    QTest::keyClick(pw, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(pw->text(), QStringLiteral("ab~"));
     EXPECT_EQ(pw->displayText(), QStringLiteral("***"));
 }

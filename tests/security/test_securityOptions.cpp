@@ -154,15 +154,6 @@ TEST(SecurityValues, PinTexts)
     for (const char *bad : {"abc", "0x", "(NO CHANGE)", "(no change", "12345", "00000", "1a", "-1", " 1", "1 ",
                             "+1", "1.0", "\xd9\xa1"})  // the last: an Arabic-Indic digit
         EXPECT_FALSE(IsAcceptablePinText(QString::fromUtf8(bad))) << bad;
-
-    PinValidator v;
-    int pos = 0;
-    QString s = QStringLiteral("12");
-    EXPECT_EQ(v.validate(s, pos), QValidator::Acceptable);
-    s = QStringLiteral("(no change)");
-    EXPECT_EQ(v.validate(s, pos), QValidator::Acceptable);
-    s = QStringLiteral("abc");  // a paste reaches the box and is refused on leaving it
-    EXPECT_EQ(v.validate(s, pos), QValidator::Intermediate);
 }
 
 TEST(SecurityValues, PasswordTexts)
