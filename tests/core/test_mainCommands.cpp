@@ -259,7 +259,8 @@ TEST_F(MainCommands, PclDemoSendsTheFileWholeOrTellsItIsMissing)
     EXPECT_EQ(t.dialogs.messages()[0].title, QStringLiteral("File not found"));
     EXPECT_EQ(t.dialogs.messages()[0].icon, MsgIcon::Exclamation);
 
-    QByteArray content("\x1b" "E\x1b(s1p12v0s0b4148TDemo\x00\xff\r\n\x0c", 30);
+    static const char demo[] = "\x1b" "E\x1b(s1p12v0s0b4148TDemo\x00\xff\r\n\x0c";
+    const QByteArray content(demo, sizeof demo - 1);
     ASSERT_TRUE(writeFile(path, content));
     t.dialogs.log.clear();
     action("mnuMaintenancePCLFontDemo")->trigger();

@@ -83,6 +83,8 @@ private:
             }
             if (::poll(fds.data(), fds.size(), 50) <= 0)
                 continue;
+            // Only the pairs that were polled; one accepted below waits for the next round.
+            const size_t polled = pairs.size();
             if (fds[0].revents & POLLIN) {
                 const int c = ::accept(m_listen, nullptr, nullptr);
                 const int s = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -98,7 +100,7 @@ private:
                     ::close(s);
                 }
             }
-            for (size_t i = 0; i < pairs.size(); ++i) {
+            for (size_t i = 0; i < polled; ++i) {
                 Pair &p = pairs[i];
                 const short cr = fds[1 + 2 * i].revents, sr = fds[2 + 2 * i].revents;
                 char buf[65536];
