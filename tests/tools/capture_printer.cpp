@@ -1,6 +1,7 @@
 // A stand-in raw printer for tests: listens on 127.0.0.1:PORT and writes the bytes of every
-// connection to DIR/job-<seq>.bin. Data goes to a .part file first and is renamed when the peer
-// closes, so readers only ever see whole jobs.
+// connection to DIR/job-<seq>.bin. Data goes to a .part file first and gets its name when the peer
+// closes, so readers only ever see whole jobs. Numbers continue after the highest job already in
+// DIR, and a file already there is never replaced: the job takes the next free number instead.
 //
 // usage: capture_printer PORT DIR [PIDFILE [PORTFILE]]
 //   PORT 0 picks a free port; PORTFILE receives the port actually bound.
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <netinet/in.h>
@@ -58,15 +60,44 @@ bool writeTextFile(const std::string &path, const std::string &text)
     return ok && ::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
-void finish(Connection &c)
+std::string jobPath(const std::string &dir, long seq) { return dir + "/job-" + std::to_string(seq) + ".bin"; }
+
+// The highest n of the job-<n>.bin files in dir (0 when there is none).
+long highestJob(const std::string &dir)
+{
+    long highest = 0;
+    DIR *d = ::opendir(dir.c_str());
+    if (!d)
+        return 0;
+    while (const dirent *e = ::readdir(d)) {
+        long n = 0;
+        int used = 0;
+        if (std::sscanf(e->d_name, "job-%ld.bin%n", &n, &used) == 1 && e->d_name[used] == '\0' && n > highest)
+            highest = n;
+    }
+    ::closedir(d);
+    return highest;
+}
+
+// Gives the finished job its name; a name another file took in the meantime is left alone and
+// the job takes the next number. link() fails instead of replacing an existing file.
+void finish(Connection &c, const std::string &dir, long &seq)
 {
     ::close(c.fd);
-    if (c.out >= 0) {
-        ::fsync(c.out);
-        ::close(c.out);
-        if (::rename(c.part.c_str(), c.final.c_str()) != 0)
-            std::fprintf(stderr, "capture_printer: rename %s: %s\n", c.part.c_str(), std::strerror(errno));
+    if (c.out < 0)
+        return;
+    ::fsync(c.out);
+    ::close(c.out);
+    std::string target = c.final;
+    while (::link(c.part.c_str(), target.c_str()) != 0) {
+        if (errno != EEXIST) {
+            std::fprintf(stderr, "capture_printer: %s kept: link to %s: %s\n", c.part.c_str(), target.c_str(),
+                         std::strerror(errno));
+            return;
+        }
+        target = jobPath(dir, ++seq);
     }
+    ::unlink(c.part.c_str());
 }
 
 } // namespace
@@ -109,14 +140,7 @@ int main(int argc, char **argv)
     ::getsockname(ls, reinterpret_cast<sockaddr *>(&addr), &len);
     const int bound = ntohs(addr.sin_port);
 
-    // Continue numbering after any jobs already in the folder.
-    long seq = 0;
-    for (;;) {
-        const std::string probe = dir + "/job-" + std::to_string(seq + 1) + ".bin";
-        if (::access(probe.c_str(), F_OK) != 0)
-            break;
-        ++seq;
-    }
+    long seq = highestJob(dir);
 
     if (argc >= 4 && !writeTextFile(argv[3], std::to_string(::getpid()) + "\n")) {
         std::fprintf(stderr, "capture_printer: cannot write %s\n", argv[3]);
@@ -151,7 +175,7 @@ int main(int argc, char **argv)
                 Connection c;
                 c.fd = fd;
                 ++seq;
-                c.final = dir + "/job-" + std::to_string(seq) + ".bin";
+                c.final = jobPath(dir, seq);
                 c.part = c.final + ".part";
                 c.out = ::open(c.part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
                 if (c.out < 0)
@@ -169,12 +193,12 @@ int main(int argc, char **argv)
             if (r < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
             // End of the job (peer closed its side, or the connection broke).
-            finish(c);
+            finish(c, dir, seq);
             conns.erase(p.fd);
         }
     }
     for (auto &[fd, c] : conns)
-        finish(c);
+        finish(c, dir, seq);
     ::close(ls);
     if (argc >= 4)
         ::unlink(argv[3]);
