@@ -11,7 +11,12 @@ namespace {
 bool paint(QPrinter &printer, const IPagePrinter::DrawFn &draw, QString *error)
 {
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    // A driver refuses margins inside its printable area, and the whole layout with them; the
+    // page is Letter all the same, drawn from the paper's corner.
+    if (!printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()))) {
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageOrientation(QPageLayout::Portrait);
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error)

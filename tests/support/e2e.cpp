@@ -30,7 +30,8 @@ QList<Captured> listCaptures(const QString &dir)
 }
 
 const char *const Vars[] = {"CUPS_SERVER",      "ZORV_TEST_QUEUE",   "ZORV_CAPTURE_DIR",
-                            "ZORV_TEST_QUEUE2", "ZORV_CAPTURE_DIR2", "ZORV_DEAD_QUEUE"};
+                            "ZORV_TEST_QUEUE2", "ZORV_CAPTURE_DIR2", "ZORV_DEAD_QUEUE",
+                            "ZORV_PCL_QUEUE",   "ZORV_PCL_CAPTURE_DIR"};
 
 } // namespace
 
@@ -45,6 +46,8 @@ std::optional<E2eSpooler> E2eSpooler::fromEnvironment()
     s.queue2 = qEnvironmentVariable("ZORV_TEST_QUEUE2");
     s.captureDir2 = qEnvironmentVariable("ZORV_CAPTURE_DIR2");
     s.deadQueue = qEnvironmentVariable("ZORV_DEAD_QUEUE");
+    s.pclQueue = qEnvironmentVariable("ZORV_PCL_QUEUE");
+    s.pclCaptureDir = qEnvironmentVariable("ZORV_PCL_CAPTURE_DIR");
     return s;
 }
 
@@ -62,6 +65,7 @@ void E2eSpooler::reset() const
     cupsSetServer(nullptr);
     clearCaptures(captureDir);
     clearCaptures(captureDir2);
+    clearCaptures(pclCaptureDir);
 }
 
 bool e2eStrict()

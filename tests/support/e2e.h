@@ -14,13 +14,15 @@ struct E2eSpooler {
     QString queue2;       // ZORV_TEST_QUEUE2 / ZORV_CAPTURE_DIR2: a second capture queue
     QString captureDir2;
     QString deadQueue;    // ZORV_DEAD_QUEUE: raw queue to a port where nothing listens
+    QString pclQueue;     // ZORV_PCL_QUEUE: queue with a PCL driver; jobs land in pclCaptureDir
+    QString pclCaptureDir;  // ZORV_PCL_CAPTURE_DIR
 
     // All variables set and non-empty, or nullopt.
     static std::optional<E2eSpooler> fromEnvironment();
     // Names the missing variables, for the skip/fail message.
     static QString missingReason();
     // A clean start for a test: libcups reads CUPS_SERVER afresh (an earlier test may have left
-    // another server set on this thread) and both capture folders are emptied.
+    // another server set on this thread) and every capture folder is emptied.
     void reset() const;
 };
 
