@@ -5,13 +5,13 @@
 #include "modConstants.h"
 
 AuditTables::AuditTables()
-    : AuditModeTable(Audit::NoChange),
-      DeleteTable(Audit::NoChange),
-      PrintTable(Audit::NoChange),
-      PrintRangeTable(Audit::NoChange),
-      SortByTable(Audit::NoChange),
-      SortDirectionTable(Audit::NoChange),
-      ReportTypeTable(Audit::NoChange)
+    : AuditModeTable(audit::NoChange),
+      DeleteTable(audit::NoChange),
+      PrintTable(audit::NoChange),
+      PrintRangeTable(audit::NoChange),
+      SortByTable(audit::NoChange),
+      SortDirectionTable(audit::NoChange),
+      ReportTypeTable(audit::NoChange)
 {
     AuditModeTable.add(QStringLiteral("Enable - Summary"), "<esc>%a1E")
         .add(QStringLiteral("Enable - Detailed"), "<esc>%a2E")
@@ -37,13 +37,13 @@ int AuditSortByEntries(const AuditTables &t, int productCode)
 
 bool AuditNothingSet(const AuditOptions &o)
 {
-    return o.tray == Audit::TrayNone && o.auditMode <= 0 && o.sortBy <= 0 && o.sortDirection <= 0 && o.print <= 0 &&
+    return o.tray == audit::TrayNone && o.auditMode <= 0 && o.sortBy <= 0 && o.sortDirection <= 0 && o.print <= 0 &&
            o.autoDelete <= 0 && o.reportType <= 0 && o.printRange <= 0;
 }
 
 QString TrayLabelText(int tray)
 {
-    return tray == Audit::TrayNone ? Audit::NoChange : QStringLiteral("ID # %1").arg(tray);
+    return tray == audit::TrayNone ? audit::NoChange : QStringLiteral("ID # %1").arg(tray);
 }
 
 QByteArray AuditJobBody(const AuditTables &t, const AuditOptions &o)
@@ -56,7 +56,7 @@ QByteArray AuditJobBody(const AuditTables &t, const AuditOptions &o)
     body += t.SortByTable.command(o.sortBy);
     body += t.SortDirectionTable.command(o.sortDirection);
     body += t.ReportTypeTable.command(o.reportType);
-    if (o.tray >= 0 && o.tray <= Audit::TrayMax)
+    if (o.tray >= 0 && o.tray <= audit::TrayMax)
         body += "<esc>%a" + QByteArray::number(o.tray) + 'T';
     return ReplaceEscPlaceholder(body);
 }
@@ -81,12 +81,12 @@ int StoredTray(const QString &stored)
 {
     bool ok = false;
     const int v = stored.trimmed().toInt(&ok, 10);
-    return ok && v >= Audit::TrayNone && v <= Audit::TrayMax ? v : Audit::TrayNone;
+    return ok && v >= audit::TrayNone && v <= audit::TrayMax ? v : audit::TrayNone;
 }
 
 void WriteAuditRecords(clsKeyVal &kv, const AuditTables &t, const AuditOptions &o)
 {
-    const QStringList &k = Audit::Keys;
+    const QStringList &k = audit::Keys;
     kv.SetVal(k[0], t.AuditModeTable.caption(o.auditMode));
     kv.SetVal(k[1], t.SortByTable.caption(o.sortBy));
     kv.SetVal(k[2], t.SortDirectionTable.caption(o.sortDirection));
@@ -99,7 +99,7 @@ void WriteAuditRecords(clsKeyVal &kv, const AuditTables &t, const AuditOptions &
 
 AuditOptions ReadAuditRecords(const clsKeyVal &kv, const AuditTables &t, int sortByEntries)
 {
-    const QStringList &k = Audit::Keys;
+    const QStringList &k = audit::Keys;
     const auto entry = [&kv](const OptionPairTable &table, const QString &key, int entries) {
         return storedEntry(table, kv.GetValStr(key), entries);
     };

@@ -10,7 +10,7 @@
 class clsKeyVal;
 struct AppState;
 
-namespace Audit {
+namespace audit {
 inline const QString NoChange = QStringLiteral("(no change)");
 inline const QString FileTag = QStringLiteral("[ZORVADS,v1.0]");
 inline const QString FileTitle = QStringLiteral("ZORV Audit");
@@ -27,7 +27,7 @@ inline constexpr int TrayMax = 79;
 inline const QStringList Keys = {QStringLiteral("AOAM"), QStringLiteral("AOSB"), QStringLiteral("AOSO"),
                                  QStringLiteral("AOAP"), QStringLiteral("AOAD"), QStringLiteral("AOPR"),
                                  QStringLiteral("AORT"), QStringLiteral("AOPT")};
-}  // namespace Audit
+}  // namespace audit
 
 // The seven tables behind the lists; the same for every product type.
 struct AuditTables {
@@ -43,7 +43,7 @@ int AuditSortByEntries(const AuditTables &t, int productCode);
 // What the window's controls hold: list indexes (-1 = nothing selected) and the report tray.
 struct AuditOptions {
     int auditMode = 0, sortBy = 0, sortDirection = 0, print = 0, autoDelete = 0, reportType = 0, printRange = 0;
-    int tray = Audit::TrayNone;
+    int tray = audit::TrayNone;
     bool operator==(const AuditOptions &) const = default;
 };
 

@@ -14,20 +14,20 @@ namespace {
 SettingsWindowParams auditParams()
 {
     SettingsWindowParams p;
-    p.baseCaption = Audit::Caption;
+    p.baseCaption = audit::Caption;
     p.tag = QStringLiteral("Audit Options");
-    p.fileTag = Audit::FileTag;
-    p.filter = Audit::Filter;
-    p.fileTitle = Audit::FileTitle;
-    p.questionNew = Audit::SaveQuestion;
-    p.helpTopic = Audit::HelpTopic;
+    p.fileTag = audit::FileTag;
+    p.filter = audit::Filter;
+    p.fileTitle = audit::FileTitle;
+    p.questionNew = audit::SaveQuestion;
+    p.helpTopic = audit::HelpTopic;
     p.helpGated = true;
     p.layout = SettingsLayout::KeyVal;
     p.scrambled = false;
     p.hasPrint = true;
     p.reportHeightTwips = frmAuditPrint::HeightTwips;
-    p.confirmation = Audit::Confirmation;
-    p.ownKeys = Audit::Keys;
+    p.confirmation = audit::Confirmation;
+    p.ownKeys = audit::Keys;
     p.widthTwips = 6120;
     p.heightTwips = 3930;
     return p;
@@ -84,7 +84,7 @@ frmAudit::frmAudit(const LoadKey &key, AppContext &context, QWidget *parent)
     udTRAY = new UpDown(form);
     udTRAY->setObjectName(QStringLiteral("udTRAY"));
     udTRAY->setGeometry(TwipsRect(3660, 2520, 195, 315));
-    udTRAY->setRange(Audit::TrayNone, Audit::TrayMax);
+    udTRAY->setRange(audit::TrayNone, audit::TrayMax);
     udTRAY->setIncrement(1);
     udTRAY->setWrap(false);
     udTRAY->setToolTip(trayTip);
@@ -113,7 +113,7 @@ frmAudit::~frmAudit() = default;
 
 void frmAudit::LoadControls()
 {
-    setTray(Audit::TrayNone);
+    setTray(audit::TrayNone);
     FillList(cboAuditMode, m_tables.AuditModeTable);
     FillList(cboSortBy, m_tables.SortByTable, AuditSortByEntries(m_tables, ctx.state.ProductCode));
     FillList(cboSortDirection, m_tables.SortDirectionTable);
@@ -129,7 +129,7 @@ void frmAudit::ResetOptions()
     for (QComboBox *list : {cboAuditMode, cboSortBy, cboSortDirection, cboPrint, cboDelete, cboReportType,
                             cboPrintRange})
         SetListIndex(list, 0, validate);
-    setTray(Audit::TrayNone);
+    setTray(audit::TrayNone);
 }
 
 AuditOptions frmAudit::Options() const

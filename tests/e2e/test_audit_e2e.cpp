@@ -5,6 +5,7 @@
 #include "e2e.h"
 #include "frmAudit.h"
 #include "spooler.h"
+#include "windowtest.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -24,11 +25,6 @@ TEST(AuditE2e, UpdatePrinterJobArrivesByteForByte)
     t.state().AdminPassword = QStringLiteral("AUD1T");
 
     Loaded<frmAudit> w(t.ctx);
-    const auto choose = [](QComboBox *list, const QString &caption) {
-        const int k = list->findText(caption);
-        list->setCurrentIndex(k);
-        Q_EMIT list->activated(k);
-    };
     choose(w.cboSortDirection, QStringLiteral("Ascending"));
     choose(w.cboAuditMode, QStringLiteral("Enable - Summary"));
     choose(w.cboReportType, QStringLiteral("Summary"));
@@ -44,10 +40,9 @@ TEST(AuditE2e, UpdatePrinterJobArrivesByteForByte)
     EXPECT_EQ(t.dialogs.messageTexts(),
               QStringList({QStringLiteral("The Audit options have been sent to the selected printer.")}));
 
-    const QByteArray expected = QByteArray("\x1b%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1b" "E"
-                                           "\x1b%u5WADMIN\x1b%p5WAUD1T\x1b%u1S\x1b%v1D"
-                                           "\x1b%a1E\x1b%a31E\x1b%a32E\x1b%a11E\x1b%a5S\x1b%a15E\x1b%a13E\x1b%a42T"
-                                           "\x1b%v0D\x1b%u0S\x1b" "E\x1b%-12345X");
+    const QByteArray expected = E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E~%u5WADMIN~%p5WAUD1T~%u1S~%v1D"
+                                  "~%a1E~%a31E~%a32E~%a11E~%a5S~%a15E~%a13E~%a42T"
+                                  "~%v0D~%u0S~E~%-12345X");
     const QList<QByteArray> got = waitForCaptures(spooler.captureDir, 1, 15000);
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0], expected);

@@ -5,6 +5,7 @@
 #include "doubles.h"
 #include "frmAudit.h"
 #include "frmAuditPrint.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,22 +21,8 @@
 
 namespace {
 
-// A user's choice in a list.
-void choose(QComboBox *list, const QString &caption)
-{
-    const int index = list->findText(caption);
-    ASSERT_GE(index, 0) << caption.toStdString();
-    list->setCurrentIndex(index);
-    Q_EMIT list->activated(index);
-}
-
-QByteArray E(const char *text)
-{
-    return QByteArray(text).replace("~", "\x1b");
-}
-
-const QByteArray Head = E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E~%v1D");
-const QByteArray Tail = E("~%v0D~E~%-12345X");
+const QByteArray Head = SettingsHead;
+const QByteArray Tail = SettingsTail;
 const QString NoChange = QStringLiteral("(no change)");
 
 // The file of a window with nothing set.
@@ -67,13 +54,7 @@ protected:
     }
     QByteArray sendAndTakeJob()
     {
-        t.dialogs.answerMessage(MsgResult::Ok);  // the confirmation
-        const qsizetype before = t.spooler.jobs.size();
-        w->cmdDownload->click();
-        EXPECT_EQ(t.spooler.jobs.size(), before + 1);
-        EXPECT_EQ(t.dialogs.messageTexts().value(t.dialogs.messageTexts().size() - 1),
-                  QStringLiteral("The Audit options have been sent to the selected printer."));
-        return t.spooler.jobs.isEmpty() ? QByteArray() : t.spooler.jobs.last().data;
+        return ::sendAndTakeJob(t, w->cmdDownload, QStringLiteral("The Audit options have been sent to the selected printer."));
     }
     // Opens a file the test wrote; the save question is answered No when it comes.
     bool openFile(const QByteArray &bytes, const QString &name = QStringLiteral("hand.ads"))
