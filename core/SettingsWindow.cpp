@@ -360,8 +360,7 @@ ReadStatus SettingsWindow::ReadFile(const QString &path, QString *error)
         }
         if (!carriesOwnKeys(kv))
             return ReadStatus::WrongFile;
-        ReadKeyVal(kv);
-        return ReadStatus::Ok;
+        return ReadKeyValChecked(kv) ? ReadStatus::Ok : ReadStatus::Corrupt;
     }
     case SettingsLayout::Lines: {
         LineSettingsText lines;

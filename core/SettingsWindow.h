@@ -200,6 +200,13 @@ protected:
     // KeyVal layout: one SetVal per key in file order / set the options from the map read.
     virtual void WriteKeyVal(clsKeyVal &) const {}
     virtual void ReadKeyVal(const clsKeyVal &) {}
+    // The same, for a window that may refuse what it read (a value it cannot take): false,
+    // having changed nothing, and Open shows the wrong-file message. Default: ReadKeyVal.
+    virtual bool ReadKeyValChecked(const clsKeyVal &kv)
+    {
+        ReadKeyVal(kv);
+        return true;
+    }
     // Lines layout: add the value lines / set the options from the lines read. ReadLines returns
     // false (having changed nothing) for a file whose layout does not fit; Open then shows the
     // wrong-file message and keeps the window's settings.

@@ -116,6 +116,13 @@ protected:
         kv.SetVal(QStringLiteral("PRLV"), cboLevel->currentText());
         kv.SetVal(QStringLiteral("PRNM"), edtName->text());
     }
+    // A name the probe cannot take refuses the whole file.
+    bool ReadKeyValChecked(const clsKeyVal &kv) override
+    {
+        if (kv.GetValStr(QStringLiteral("PRNM")) == QLatin1String("refused"))
+            return false;
+        return SettingsWindow::ReadKeyValChecked(kv);
+    }
     void ReadKeyVal(const clsKeyVal &kv) override
     {
         SelectListCaption(cboMode, kv.GetValStr(QStringLiteral("PRMO")), [this] { cboMode_Click(); });
@@ -371,6 +378,16 @@ TEST_F(SettingsWindowTest, FileWithoutTheWindowsKeysIsAWrongFile)
             EXPECT_EQ(w.cboMode->currentText(), QStringLiteral("Fast"));
             EXPECT_EQ(w.edtName->text(), QStringLiteral("keep"));
         }
+        // Records the window refuses once read.
+        const QString refused = dir + QStringLiteral("refused.prb");
+        ASSERT_TRUE(writeFile(refused, "[ZORVPRB,v1.0]\r\n{{PRMO|Slow}}{{PRNM|refused}}\r\n"));
+        tc.dialogs.log.clear();
+        tc.dialogs.answerOpen(refused);
+        tc.dialogs.answerMessage(MsgResult::Ok);
+        w.mnuFileOpen_Click();
+        EXPECT_EQ(tc.dialogs.messageTexts(), QStringList({WrongFileMessage}));
+        EXPECT_EQ(w.CurrentFile, previous);
+        EXPECT_EQ(w.cboMode->currentText(), QStringLiteral("Fast"));
         // The check that Custom windows call on their plain text.
         EXPECT_FALSE(w.carriesOwnKeysIn(QStringLiteral("[ZORVPRB,v1.0]\r\n{{SLMO|Slow}}")));
         EXPECT_TRUE(w.carriesOwnKeysIn(QStringLiteral("[ZORVPRB,v1.0]\r\n{{SLMO|Slow}}{{PRLV|}}")));
