@@ -1,5 +1,6 @@
 #include "frmSeal.h"
 
+#include "KeyFilter.h"
 #include "clsKeyVal.h"
 #include "frmSealPrint.h"
 
@@ -59,9 +60,8 @@ frmSeal::frmSeal(const LoadKey &key, AppContext &context, QWidget *parent)
         edit->setObjectName(QLatin1String(spec.name));
         edit->setGeometry(TwipsRect(spec.left, spec.top, 1215, 315));
         edit->setToolTip(QLatin1String(spec.tooltip));
-        // Only the four short boxes carry their limit themselves; the key filter holds the others.
-        if (spec.maxLength == 11)
-            edit->setMaxLength(spec.maxLength);
+        // The limit is the filter's, not the box's: a longer text from a file is shown whole.
+        KeyFilter::attach(edit, {spec.accepted, spec.maxLength});
         label->setBuddy(edit);
         *members[b] = edit;
         m_boxes[size_t(b)] = edit;

@@ -1,5 +1,6 @@
 #include "sealOptions.h"
 
+#include "KeyFilter.h"
 #include "ReportForm.h"
 #include "ansi.h"
 #include "clsKeyVal.h"
@@ -10,7 +11,9 @@ namespace seal {
 namespace {
 constexpr quint8 OpFieldValue = 1, OpOptions = 2, OpCompanyId = 3;
 
-const QString NameChars = Letters + Digits + QStringLiteral(" .-_");
+// "Digits" are the codes 48 to 58: the colon counts as one.
+const QString Digits = KeyChars::Digits + QLatin1Char(':');
+const QString NameChars = KeyChars::Letters + Digits + QStringLiteral(" .-_");
 
 // A value as it is sent: Windows-1252 bytes with every "<esc>" made the escape character.
 QByteArray sentBytes(const QString &text) { return ReplaceEscPlaceholder(toAnsi(text)); }

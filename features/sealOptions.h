@@ -27,15 +27,11 @@ inline const QString HelpTopic = QStringLiteral("12");
 // The eleven boxes, in the order the job sends them (the company ID last, in its own block).
 enum Box { Template, Payee, Value, Account, Routing, Date, Transaction, CheckNum, XOffset, YOffset, ComID, BoxCount };
 
-// Characters a box takes besides Backspace.
-inline const QString Letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-inline const QString Digits = QStringLiteral("0123456789:");  // codes 48 to 58: the colon counts as a digit
-
 struct BoxSpec {
     const char *name;     // object name, e.g. "edtTemplate"
     const char *label;    // caption of the label above it
     char letter;          // field letter of its block; 0 for the company ID
-    QString accepted;     // characters typing and pasting may insert
+    QString accepted;     // characters typing and pasting may insert (Backspace and Delete always work)
     int maxLength;
     const char *tooltip;
     const char *fileKey;  // its record in the ".ssf" file

@@ -11,11 +11,14 @@
 #include "windowtest.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -126,7 +129,7 @@ TEST_F(SealWindow, SendsWhatTheBoxesHoldWithAndWithoutTheLogin)
     t.state().UseLogin = true;
     t.state().AdminPassword = QStringLiteral("ADM1");
     const char *texts[BoxCount] = {"chk.est", "Bo Li", "12.50", "1:2", "987", "2005/04/27", "55", "158", "-720", "150",
-                                   "ACME-1_2"};
+                                   "77-1_2 3"};
     for (int b = 0; b < BoxCount; ++b)
         type(w->box(b), QString::fromLatin1(texts[b]));
     choose(w->cboResolution, QStringLiteral("300"));
@@ -134,13 +137,131 @@ TEST_F(SealWindow, SendsWhatTheBoxesHoldWithAndWithoutTheLogin)
         c->click();
     const QByteArray body = field("T:chk.est") + field("P:Bo Li") + field("V:12.50") + field("A:1:2") +
                             field("B:987") + field("D:2005/04/27") + field("N:55") + field("C:158") +
-                            field("X:-720") + field("Y:150") + "\x1b%h16W" + hex("0000000400030000") + "ACME-1_2" +
+                            field("X:-720") + field("Y:150") + "\x1b%h16W" + hex("0000000400030000") + "77-1_2 3" +
                             field("R:300") + "\x1b%h8W" + hex("000000040002000F");
     const QByteArray job = sendAndTakeJob();
     EXPECT_EQ(job, QByteArray("\x1b%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1b" "E\x1b%u5WADMIN\x1b%p4WADM1\x1b%u1S\x1b%v1D") +
                        body + "\x1b%v0D\x1b%u0S\x1b" "E\x1b%-12345X");
     EXPECT_EQ(t.spooler.jobs.last().printer, QStringLiteral("MICR-1"));
     EXPECT_EQ(t.state().CommandBuffer, job);
+}
+
+// One row: the box, its text and selection, then typed keys or a pasted text, and the text after.
+struct KeyCase {
+    int box;
+    const char *text;
+    int selStart, selLength;  // selLength 0: the cursor at selStart
+    const char *typed;        // typed key by key (each through the filter), or
+    const char *pasted;       // pasted in one piece
+    const char *result;
+};
+
+TEST_F(SealWindow, EveryBoxFiltersTypedAndPastedText)
+{
+    open(2);
+    const KeyCase cases[] = {
+        // letters A-Z and a-z, digits and the colon, blank . - _ in the name boxes
+        {Template, "", 0, 0, "My tmpl_1.est:-9", nullptr, "My tmpl_1.est:-9"},
+        {Template, "", 0, 0, "a/b\\c*\u00e9\u00c4;,=+", nullptr, "abc"},
+        {Payee, "", 0, 0, "Ann-Lee O.K_2", nullptr, "Ann-Lee O.K_2"},
+        {Payee, "", 0, 0, "x@y#z", nullptr, "xyz"},
+        // digits only (with the colon) and the box's own extras
+        {Value, "", 0, 0, "25a8.6-2:", nullptr, "258.62:"},
+        {Account, "", 0, 0, "12 3.4-5:6", nullptr, "12345:6"},
+        {Routing, "", 0, 0, "9x8/7", nullptr, "987"},
+        {Date, "", 0, 0, "27/04.2005-x:", nullptr, "27/04.2005:"},
+        {Transaction, "", 0, 0, "1-2.3", nullptr, "123"},
+        {CheckNum, "", 0, 0, "15e8", nullptr, "158"},
+        {XOffset, "", 0, 0, "-72.0x-", nullptr, "-720-"},
+        {YOffset, "", 0, 0, "+150", nullptr, "150"},
+        {ComID, "", 0, 0, "A1 2.3-4_5:b", nullptr, "1 2.3-4_5:"},
+        // the maximum: refused at the limit unless a selection is replaced
+        {Account, "11111111111111111111", 20, 0, "2", nullptr, "11111111111111111111"},
+        {Account, "11111111111111111111", 3, 2, "2", nullptr, "1112111111111111111"},
+        {Transaction, "12345678901", 11, 0, "2", nullptr, "12345678901"},
+        {Template, "", 0, 0, nullptr, nullptr, ""},
+        // Backspace on a file's text longer than the maximum, or holding other characters
+        {Transaction, "(no change)", 11, 0, "\b\b", nullptr, "(no chang"},
+        {CheckNum, "123456789012345", 15, 0, "\b\b", nullptr, "1234567890123"},
+        // pasting: taken whole when every character fits and the result is within the maximum
+        {Account, "", 0, 0, nullptr, "1234:5", "1234:5"},
+        {Account, "12", 2, 0, nullptr, "34a", "12"},
+        {Account, "111111111111111111", 18, 0, nullptr, "123", "111111111111111111"},
+        {Account, "111111111111111111", 0, 18, nullptr, "123", "123"},
+        {Payee, "Ann", 3, 0, nullptr, " Lee", "Ann Lee"},
+        {Payee, "Ann", 3, 0, nullptr, "\tLee", "Ann"},
+        {Value, "(no change)", 0, 11, nullptr, "1.25", "1.25"},
+        {XOffset, "", 0, 0, nullptr, "-720", "-720"},
+    };
+    int row = 0;
+    for (const KeyCase &c : cases) {
+        SCOPED_TRACE(row++);
+        QLineEdit *b = w->box(c.box);
+        b->setText(QString::fromUtf8(c.text));
+        if (c.selLength > 0)
+            b->setSelection(c.selStart, c.selLength);
+        else
+            b->setCursorPosition(c.selStart);
+        if (c.typed) {
+            for (const QChar ch : QString::fromUtf8(c.typed)) {
+                if (ch == QLatin1Char('\b')) {
+                    QTest::keyClick(b, Qt::Key_Backspace);
+                } else if (ch.unicode() > 127) {  // a key of a national layout
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(b, &press);
+                } else {
+                    QTest::keyClicks(b, QString(ch));
+                }
+            }
+        }
+        if (c.pasted) {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+            QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(b->text(), QString::fromUtf8(c.result)) << b->objectName().toStdString();
+    }
+    // A file's text longer than the maximum is shown whole, and Delete works on it.
+    SetBoxText(w->edtCheckNum, QStringLiteral("123456789012345"));
+    EXPECT_EQ(w->edtCheckNum->text(), QStringLiteral("123456789012345"));
+    w->edtCheckNum->setCursorPosition(0);
+    QTest::keyClick(w->edtCheckNum, Qt::Key_Delete);
+    EXPECT_EQ(w->edtCheckNum->text(), QStringLiteral("23456789012345"));
+}
+
+TEST_F(SealWindow, EnteringABoxSelectsItsTextAndEnterPressesNothing)
+{
+    open(2);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    // By Tab and by a mouse click alike.
+    w->edtTemplate->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->edtTemplate, Qt::Key_Tab);
+    EXPECT_TRUE(w->edtPayee->hasFocus());
+    EXPECT_EQ(w->edtPayee->selectedText(), QStringLiteral("(no change)"));
+    QTest::mouseClick(w->edtDate, Qt::LeftButton, {}, QPoint(20, 5));
+    QApplication::processEvents();
+    EXPECT_TRUE(w->edtDate->hasFocus());
+    EXPECT_EQ(w->edtDate->selectedText(), QStringLiteral("(no change)"));
+    QTest::keyClicks(w->edtDate, QStringLiteral("1"));
+    EXPECT_EQ(w->edtDate->text(), QStringLiteral("1"));
+
+    for (QWidget *target : {static_cast<QWidget *>(w->edtDate), static_cast<QWidget *>(w->cboResolution),
+                            static_cast<QWidget *>(w->cboxMetaData)}) {
+        target->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    }
+    EXPECT_TRUE(t.spooler.jobs.isEmpty());
+    EXPECT_TRUE(t.dialogs.messages().isEmpty());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->cboResolution->count(), 7);  // nothing added to the list
+
+    // Esc goes through the unload path and its question.
+    t.dialogs.answerMessage(MsgResult::No);
+    QTest::keyClick(w->edtDate, Qt::Key_Escape);
+    EXPECT_EQ(t.dialogs.messageTexts(), QStringList({SaveQuestion}));
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(SealWindow, NoConfirmationWhenTheJobDidNotGoOut)
@@ -278,7 +399,7 @@ TEST_F(SealWindow, SaveWritesTheSixteenRecordsAndOpenGivesThemBack)
     EXPECT_FALSE(QFileInfo(fresh).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Seal Options - fresh.ssf"));
 
-    const char *texts[BoxCount] = {"a.est", "Ann", "1.5", "12", "34", "27/04/2005", "5", "6", "-7", "8", "C-1"};
+    const char *texts[BoxCount] = {"a.est", "Ann", "1.5", "12", "34", "27/04/2005", "5", "6", "-7", "8", "9-1"};
     for (int b = 0; b < BoxCount; ++b)
         type(w->box(b), QString::fromLatin1(texts[b]));
     choose(w->cboResolution, QStringLiteral("75"));
@@ -290,7 +411,7 @@ TEST_F(SealWindow, SaveWritesTheSixteenRecordsAndOpenGivesThemBack)
     w->mnuFileSaveAs_Click();
     EXPECT_TRUE(w->FileSaved);
     EXPECT_TRUE(plainFile(file).contains("{{SSCD|27/04/2005}}{{SSTR|5}}"));
-    EXPECT_TRUE(plainFile(file).contains("{{SSRE|75}}{{SSCI|C-1}}{{SSUM| 1}}{{SSUL| 0}}{{SSAA| 0}}{{SSDE| 1}}"));
+    EXPECT_TRUE(plainFile(file).contains("{{SSRE|75}}{{SSCI|9-1}}{{SSUM| 1}}{{SSUL| 0}}{{SSAA| 0}}{{SSDE| 1}}"));
 
     w->mnuFileNew_Click();
     EXPECT_EQ(w->Values(), NewValues());
@@ -429,7 +550,7 @@ TEST_F(SealWindow, ReportShowsEveryRowTheInformationAndTheFile)
     EXPECT_TRUE(text.contains(ReportDateTimeText(t.clock.fixedNow)));
 
     const char *texts[BoxCount] = {"tpl.est", "Payee P", "258.62", "1111", "2222", "2005/04/27", "3333", "4444",
-                                   "-720", "150", "CO-55"};
+                                   "-720", "150", "00-55"};
     for (int b = 0; b < BoxCount; ++b)
         type(w->box(b), QString::fromLatin1(texts[b]));
     choose(w->cboResolution, QStringLiteral("200"));
@@ -453,7 +574,7 @@ TEST_F(SealWindow, ReportShowsEveryRowTheInformationAndTheFile)
         {"Account No:", "1111"},       {"Routing No:", "2222"},    {"Date:", "2005/04/27"},
         {"Transaction No:", "3333"},   {"Check No:", "4444"},      {"X Offset:", "-720"},
         {"Y Offset:", "150"},          {"Resolution:", "200"},     {"Use MetaData Tag:", "1"},
-        {"Use Location:", "0"},        {"Company ID:", "CO-55"},   {"Auto Apply:", "0"},
+        {"Use Location:", "0"},        {"Company ID:", "00-55"},   {"Auto Apply:", "0"},
         {"Display Error:", "1"},
     };
     for (const auto &r : rows)
