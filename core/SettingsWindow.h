@@ -253,6 +253,9 @@ protected:
 
     AppContext &ctx;
 
+    // The save question (Yes, No, Cancel) when unsaved; false when the command must stop.
+    bool askToSave(SaveQuestionFor when);
+
 private:
     template <class W>
     friend class Loaded;
@@ -260,8 +263,6 @@ private:
     // HelpTopic, Help gating, then New. Loaded<W> runs it once the window is constructed.
     void Form_Load();
     void buildMenus();
-    // The save question; false when the command must stop.
-    bool askToSave(SaveQuestionFor when);
     void setFolder(const QString &chosenPath);
 
     SettingsWindowParams m_params;
