@@ -1,6 +1,7 @@
 #include "featuresWindows.h"
 
 #include "frmMarkPattern.h"
+#include "frmPageOffset.h"
 #include "frmSeal.h"
 #include "windowRegistry.h"
 
@@ -9,4 +10,6 @@ void RegisterFeaturesWindows()
     RegisterWindow(QStringLiteral("frmSeal"), [](AppContext &ctx, QWidget *owner) { return new Loaded<frmSeal>(ctx, owner); });
     RegisterWindow(QStringLiteral("frmMarkPattern"),
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frmMarkPattern>(ctx, owner); });
+    RegisterWindow(QStringLiteral("frmPageOffset"),
+                   [](AppContext &ctx, QWidget *owner) { return new Loaded<frmPageOffset>(ctx, owner); });
 }
