@@ -92,10 +92,11 @@ frmPageOffset::frmPageOffset(const LoadKey &key, AppContext &context, QWidget *p
         member->setObjectName(QLatin1String(name));
         member->setGeometry(TwipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
     };
-    const auto label = [](QLabel *&member, QWidget *parent, const char *name, const QString &caption, int y) {
+    const auto label = [](QLabel *&member, QWidget *parent, const char *name, const QString &caption, int y,
+                          int width = 1695) {
         member = new QLabel(caption, parent);
         member->setObjectName(QLatin1String(name));
-        member->setGeometry(TwipsRect(240, y, 1695, 255));
+        member->setGeometry(TwipsRect(240, y, width, 255));
     };
     const auto offsetBox = [this](QLineEdit *&member, QWidget *parent, const char *name, OffsetBox b, int y,
                                   const char *tip) {
@@ -117,11 +118,11 @@ frmPageOffset::frmPageOffset(const LoadKey &key, AppContext &context, QWidget *p
     label(lblImageX, fraImage, "lblImageX", QStringLiteral("Horizontal Offset"), 690);
     offsetBox(txtImageX, fraImage, "txtImageX", OffsetBox::ImageX, 660,
               "The distance to move each check image in the horizontal direction");
-    label(lblImageRotate, fraImage, "lblImageRotate", QStringLiteral("Image Rotate"), 1050);
+    label(lblImageRotate, fraImage, "lblImageRotate", QStringLiteral("Image Rotate"), 1050, 1050);
     cboImageRotate = new QComboBox(fraImage);
     cboImageRotate->setObjectName(QStringLiteral("cboImageRotate"));
     cboImageRotate->setEditable(false);
-    cboImageRotate->setGeometry(TwipsRect(1215, 1005, 1440, 315));
+    cboImageRotate->setGeometry(TwipsRect(1320, 1005, 1335, 315));
     cboImageRotate->setToolTip(QStringLiteral("Rotates the image 180 degrees for improved MICR readability"));
 
     lblNote = new QLabel(PageOffset::RangeNote, form);
