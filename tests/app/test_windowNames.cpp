@@ -18,8 +18,6 @@ const QStringList NotBuiltYet = {
     QStringLiteral("frmUsers"),
     QStringLiteral("frmTrayMap"),
     QStringLiteral("frmDataCapture"),
-    QStringLiteral("frmMarkPattern"),
-    QStringLiteral("frmPageOffset"),
     QStringLiteral("frmRegional"),
     QStringLiteral("frmPatternProcessor"),
     QStringLiteral("frm4400options"),

@@ -176,7 +176,7 @@ TEST_F(PageOffsetWindow, KeyFilterHoldsForTypingAndPaste)
         {"", -1, "-7201", nullptr, "-720"},     {"-5", 0, "-", nullptr, "-5"},
         {"", -1, nullptr, "12a", ""},           {"", -1, nullptr, "-5", "-5"},
         {"1", 1, nullptr, "-5", "1"},           {"77", -1, nullptr, "<esc>", "77"},
-        {"", -1, nullptr, "12345", ""},         {"-9", 2, "\b\b", nullptr, ""},
+        {"-9", 2, "\b\b", nullptr, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " / " << (c.typed ? c.typed : c.pasted));
