@@ -1,12 +1,12 @@
 #include "frmPageOffset.h"
 
+#include "FocusFilter.h"
+#include "KeyFilter.h"
 #include "mainCommands.h"
 #include "modConstants.h"
 #include "modOutput.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,13 +32,6 @@ SettingsWindowParams pageOffsetParams()
     p.exitClearsCommandBuffer = true;
     p.openMarksSaved = false;  // the loaded values mark the window unsaved; the focus stays
     return p;
-}
-
-// Focus that moves to a menu, a popup or another window does not leave or enter a box.
-bool movesWithinWindow(Qt::FocusReason reason)
-{
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-           reason != Qt::MenuBarFocusReason;
 }
 
 }  // namespace
@@ -105,10 +98,26 @@ frmPageOffset::frmPageOffset(const LoadKey &key, AppContext &context, QWidget *p
         member->setGeometry(TwipsRect(2040, y, 615, 285));
         member->setAlignment(Qt::AlignRight);
         member->setMaxLength(PageOffset::MaxLength);
-        member->setValidator(new OffsetValidator(member));
+        // Digits, a minus sign only in front; typed, pasted and dropped alike. Entering the box
+        // selects its text.
+        KeyFilter::attach(member, {KeyChars::Digits, PageOffset::MaxLength, QStringLiteral("-")});
         member->setToolTip(QLatin1String(tip));
-        member->installEventFilter(this);
         m_boxes[std::size_t(b)] = member;
+        // GotFocus runs as the focus arrives. Leaving takes the text the box held when it got the
+        // focus at once (the next box may take the shared one over) and checks once the focus
+        // has settled.
+        FocusHandlers::attach(
+            member, [this, b] { boxGotFocus(b); },
+            [this, b] {
+                if (m_checking)
+                    return;
+                const QString earlier = remembered(b);
+                QTimer::singleShot(0, this, [this, b, earlier] {
+                    if (isVisible() && !box(b)->hasFocus())
+                        boxLostFocus(b, earlier);
+                });
+            },
+            FocusHandlers::Call::Now);
     };
 
     frame(fraImage, "fraImage", QStringLiteral("Image"), QRect(2940, 60, 2895, 1395));
@@ -187,12 +196,7 @@ QString &frmPageOffset::remembered(OffsetBox b)
     return (b == OffsetBox::ImageY || b == OffsetBox::MicrY) ? m_rememberedVertical : m_rememberedHorizontal;
 }
 
-void frmPageOffset::boxGotFocus(OffsetBox b)
-{
-    QLineEdit *edit = box(b);
-    remembered(b) = edit->text();
-    edit->selectAll();
-}
+void frmPageOffset::boxGotFocus(OffsetBox b) { remembered(b) = box(b)->text(); }
 
 bool frmPageOffset::boxLostFocus(OffsetBox b, const QString &earlier)
 {
@@ -213,41 +217,6 @@ bool frmPageOffset::boxLostFocus(OffsetBox b, const QString &earlier)
     m_preview.follow(b, Texts());
     picPreview->update();
     return true;
-}
-
-int frmPageOffset::boxIndex(const QObject *o) const
-{
-    for (std::size_t i = 0; i < m_boxes.size(); ++i)
-        if (m_boxes[i] == o)
-            return int(i);
-    return -1;
-}
-
-bool frmPageOffset::eventFilter(QObject *watched, QEvent *event)
-{
-    const int i = boxIndex(watched);
-    if (i >= 0 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
-        movesWithinWindow(static_cast<QFocusEvent *>(event)->reason())) {
-        const OffsetBox b = OffsetBox(i);
-        QLineEdit *edit = box(b);
-        if (event->type() == QEvent::FocusIn) {
-            boxGotFocus(b);
-            // A mouse click places the cursor after the focus arrives; select again after it.
-            QTimer::singleShot(0, edit, [edit] {
-                if (edit->hasFocus())
-                    edit->selectAll();
-            });
-        } else if (!m_checking) {
-            // The check runs once the focus has settled, with the text the box held when it
-            // received the focus (the next box may already have taken the shared one).
-            const QString earlier = remembered(b);
-            QTimer::singleShot(0, this, [this, b, earlier] {
-                if (isVisible() && !box(b)->hasFocus())
-                    boxLostFocus(b, earlier);
-            });
-        }
-    }
-    return SettingsWindow::eventFilter(watched, event);
 }
 
 void frmPageOffset::cmdDownload_Click()

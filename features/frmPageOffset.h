@@ -67,7 +67,6 @@ protected:
     void WriteLines(LineSettingsText &lines) const override;
     bool ReadLines(const LineSettingsText &lines) override;
     QString WriteFile(const QString &path) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void boxChange() { FileSaved = false; }
@@ -76,7 +75,6 @@ private:
     // The text the box held when it received the focus: one for the two vertical boxes, one
     // for the two horizontal ones.
     QString &remembered(OffsetBox b);
-    int boxIndex(const QObject *o) const;
 
     OptionPairTable m_rotate;
     OffsetPreview m_preview;

@@ -31,11 +31,6 @@ bool IsOffsetText(const QString &text)
     return true;
 }
 
-QValidator::State OffsetValidator::validate(QString &input, int &) const
-{
-    return IsOffsetText(input) ? Acceptable : Invalid;
-}
-
 int LeadingNumber(const QString &text)
 {
     qsizetype i = 0;

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QRect>
 #include <QString>
-#include <QValidator>
 #include <array>
 
 struct AppState;
@@ -46,13 +45,6 @@ char OffsetLetter(OffsetBox box);
 
 // What a box accepts: at most four characters, digits, a minus sign only in the first place.
 bool IsOffsetText(const QString &text);
-// The boxes' key filter, for typing, paste and drop alike: a change that breaks IsOffsetText
-// is refused whole.
-class OffsetValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override;
-};
 // The check on leaving a box: empty (the idle value), or a number from -720 to 720. A lone "-"
 // fails.
 bool IsOffsetInRange(const QString &text);

@@ -3,41 +3,24 @@
 #include "doubles.h"
 #include "frmPageOffset.h"
 #include "settingsfiles.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray E(const QByteArray &text) { return QByteArray(text).replace("~", "\x1b"); }
-
-const QByteArray Head = E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E");
-const QByteArray Tail = E("~E~%-12345X");
-const QByteArray Login = E("~%u5WADMIN~%p3Wq1w~%u1S");
-const QByteArray Logout = E("~%u0S");
-
 OffsetTexts T(const char *a, const char *b, const char *c, const char *d)
 {
     return {QString::fromLatin1(a), QString::fromLatin1(b), QString::fromLatin1(c), QString::fromLatin1(d)};
-}
-
-void type(QLineEdit *box, const QString &text)
-{
-    box->selectAll();
-    QTest::keyClicks(box, text);
-}
-
-void choose(QComboBox *list, const QString &caption)
-{
-    const int k = list->findText(caption);
-    list->setCurrentIndex(k);
-    Q_EMIT list->activated(k);
 }
 
 class PageOffsetWindow : public ::testing::Test {
@@ -176,7 +159,7 @@ TEST_F(PageOffsetWindow, KeyFilterHoldsForTypingAndPaste)
         {"", -1, "-7201", nullptr, "-720"},     {"-5", 0, "-", nullptr, "-5"},
         {"", -1, nullptr, "12a", ""},           {"", -1, nullptr, "-5", "-5"},
         {"1", 1, nullptr, "-5", "1"},           {"77", -1, nullptr, "<esc>", "77"},
-        {"-9", 2, "\b\b", nullptr, ""},
+        {"", -1, nullptr, "12345", ""},         {"-9", 2, "\b\b", nullptr, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " / " << (c.typed ? c.typed : c.pasted));
@@ -194,11 +177,24 @@ TEST_F(PageOffsetWindow, KeyFilterHoldsForTypingAndPaste)
             }
         } else {
             QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
-            w->txtMICRX->paste();
+            QTest::keyClick(w->txtMICRX, Qt::Key_V, Qt::ControlModifier);
         }
         EXPECT_EQ(w->txtMICRX->text(), QString::fromLatin1(c.result));
     }
     EXPECT_EQ(w->txtMICRX->maxLength(), 4);
+
+    // A drop goes through the same rule: "9x" is refused whole, "-3" is taken in front.
+    for (const auto &[dropped, result] : {std::pair{"9x", "12"}, std::pair{"-3", "-312"}}) {
+        w->txtImageX->setText(QStringLiteral("12"));
+        QMimeData data;
+        data.setText(QString::fromLatin1(dropped));
+        const QPoint at(2, w->txtImageX->height() / 2);  // before the text
+        QDragEnterEvent enterEvent(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->txtImageX, &enterEvent);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->txtImageX, &drop);
+        EXPECT_EQ(w->txtImageX->text(), QString::fromLatin1(result)) << dropped;
+    }
 }
 
 TEST_F(PageOffsetWindow, LeavingABoxChecksTheRangeAndMovesThePreview)
@@ -273,8 +269,8 @@ TEST_F(PageOffsetWindow, SendsTheJobAndOnYesTheQualityDocument)
     EXPECT_EQ(q.icon, MsgIcon::Question);
     EXPECT_EQ(q.buttons, MsgButtons::YesNo);
     ASSERT_EQ(t.spooler.jobs.size(), 2);
-    EXPECT_EQ(t.spooler.jobs[0].data, Head + Login + E("~%v1D~%o12J~%o-5I~%o1R~%v0D") + Logout + Tail);
-    EXPECT_EQ(t.spooler.jobs[1].data, Head + Login + E("~%-12403X") + Logout + Tail);
+    EXPECT_EQ(t.spooler.jobs[0].data, SettingsJobBytes(E("~%o12J~%o-5I~%o1R"), QStringLiteral("ADMIN"), QStringLiteral("q1w")));
+    EXPECT_EQ(t.spooler.jobs[1].data, CommandJobBytes(E("~%-12403X"), QStringLiteral("ADMIN"), QStringLiteral("q1w")));
     EXPECT_TRUE(t.state().CommandBuffer.isEmpty());
 
     // No: the offsets alone. Every box empty and "(no change)": the envelope around nothing.
@@ -285,7 +281,7 @@ TEST_F(PageOffsetWindow, SendsTheJobAndOnYesTheQualityDocument)
     t.dialogs.answerMessage(MsgResult::No);
     w->cmdDownload->click();
     ASSERT_EQ(t.spooler.jobs.size(), 1);
-    EXPECT_EQ(t.spooler.jobs[0].data, Head + E("~%v1D~%v0D") + Tail);
+    EXPECT_EQ(t.spooler.jobs[0].data, SettingsHead + SettingsTail);
     EXPECT_TRUE(t.state().CommandBuffer.isEmpty());
 }
 
