@@ -4,23 +4,13 @@
 #include "e2e.h"
 #include "frmMarkPattern.h"
 #include "frmPageOffset.h"
+#include "windowtest.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
-namespace {
-
-QByteArray E(const QByteArray &text) { return QByteArray(text).replace("~", "\x1b"); }
-
-const QByteArray Head = E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E");
-const QByteArray Tail = E("~E~%-12345X");
-const QByteArray Login = E("~%u5WADMIN~%p5WAdm1n~%u1S");
-const QByteArray Logout = E("~%u0S");
-
-}  // namespace
 
 TEST(MarkOffsetsE2e, PatternThenSamplePageArriveInOrder)
 {
@@ -49,8 +39,9 @@ TEST(MarkOffsetsE2e, PatternThenSamplePageArriveInOrder)
     ASSERT_TRUE(sample.contains("<PATTERNID>"));
     const QList<QByteArray> got = waitForCaptures(spooler.captureDir, 2, 15000);
     ASSERT_EQ(got.size(), 2);
-    EXPECT_EQ(got[0], Head + Login + E("~%v1D~%w5P~%w32W") + PatternBytes(tile) + E("~%v0D") + Logout + Tail);
-    EXPECT_EQ(got[1], Head + Login + QByteArray(sample).replace("<PATTERNID>", "5") + Logout + Tail);
+    const QString user = QStringLiteral("ADMIN"), password = QStringLiteral("Adm1n");
+    EXPECT_EQ(got[0], SettingsJobBytes(E("~%w5P~%w32W") + PatternBytes(tile), user, password));
+    EXPECT_EQ(got[1], CommandJobBytes(QByteArray(sample).replace("<PATTERNID>", "5"), user, password));
     EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 2, 300));
     w.FileSaved = true;
 }
@@ -69,24 +60,19 @@ TEST(MarkOffsetsE2e, OffsetsThenQualityDocumentArriveInOrder)
     t.state().AdminPassword = QStringLiteral("Adm1n");
 
     Loaded<frmPageOffset> w(t.ctx);
-    const auto type = [](QLineEdit *box, const QString &text) {
-        box->selectAll();
-        QTest::keyClicks(box, text);
-    };
     type(w.txtImageY, QStringLiteral("12"));
     type(w.txtImageX, QStringLiteral("-5"));
     type(w.txtMICRX, QStringLiteral("720"));
-    const int k = w.cboImageRotate->findText(QStringLiteral("Disable"));
-    w.cboImageRotate->setCurrentIndex(k);
-    Q_EMIT w.cboImageRotate->activated(k);
+    choose(w.cboImageRotate, QStringLiteral("Disable"));
     t.dialogs.answerMessage(MsgResult::Yes);  // the quality document
     w.cmdDownload->click();
     EXPECT_TRUE(t.dialogs.allAnswersUsed());
 
     const QList<QByteArray> got = waitForCaptures(spooler.captureDir, 2, 15000);
     ASSERT_EQ(got.size(), 2);
-    EXPECT_EQ(got[0], Head + Login + E("~%v1D~%o12J~%o-5I~%o720M~%o0R~%v0D") + Logout + Tail);
-    EXPECT_EQ(got[1], Head + Login + E("~%-12403X") + Logout + Tail);
+    const QString user = QStringLiteral("ADMIN"), password = QStringLiteral("Adm1n");
+    EXPECT_EQ(got[0], SettingsJobBytes(E("~%o12J~%o-5I~%o720M~%o0R"), user, password));
+    EXPECT_EQ(got[1], CommandJobBytes(E("~%-12403X"), user, password));
     EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 2, 300));
     w.FileSaved = true;
 }

@@ -3,6 +3,7 @@
 #include "frmMarkPattern.h"
 #include "modConstants.h"
 #include "settingsfiles.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QFile>
@@ -15,13 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray E(const QByteArray &text) { return QByteArray(text).replace("~", "\x1b"); }
-
-const QByteArray Head = E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E");
-const QByteArray Tail = E("~E~%-12345X");
-const QByteArray Login = E("~%u5WADMIN~%p4Wpw12~%u1S");
-const QByteArray Logout = E("~%u0S");
 
 PatternGrid gridOf(std::initializer_list<int> black)
 {
@@ -248,9 +242,9 @@ TEST_F(MarkPatternWindow, SendsThePatternFramedForEachCustomPatternWithAndWithou
             w->cmdDownload->click();
             ASSERT_EQ(t.spooler.jobs.size(), 1);
             const QByteArray bytes = QByteArray("<esc>\xff\x01") + QByteArray(32 - 7, '\0');
-            EXPECT_EQ(t.spooler.jobs[0].data, Head + (login ? Login : QByteArray()) + E("~%v1D~%w") +
-                                                  QByteArray::number(id) + E("P~%w32W") + bytes + E("~%v0D") +
-                                                  (login ? Logout : QByteArray()) + Tail);
+            const QByteArray body = E("~%w") + QByteArray::number(id) + E("P~%w32W") + bytes;
+            EXPECT_EQ(t.spooler.jobs[0].data, login ? SettingsJobBytes(body, QStringLiteral("ADMIN"), QStringLiteral("pw12"))
+                                                    : SettingsJobBytes(body));
             EXPECT_TRUE(t.state().CommandBuffer.isEmpty());
         }
     }
@@ -274,7 +268,8 @@ TEST_F(MarkPatternWindow, QuestionAfterSendingPrintsTheSamplePageOnYes)
     EXPECT_EQ(q.icon, MsgIcon::Question);
     EXPECT_EQ(q.buttons, MsgButtons::YesNo);
     ASSERT_EQ(t.spooler.jobs.size(), 2);
-    EXPECT_EQ(t.spooler.jobs[1].data, Head + Login + "PAGE id=6 again 6, not <patternid>\x1b" "E" + Logout + Tail);
+    EXPECT_EQ(t.spooler.jobs[1].data, CommandJobBytes("PAGE id=6 again 6, not <patternid>\x1b" "E",
+                                                      QStringLiteral("ADMIN"), QStringLiteral("pw12")));
     EXPECT_TRUE(t.state().CommandBuffer.isEmpty());
 
     // No: the pattern alone.

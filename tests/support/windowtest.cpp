@@ -35,16 +35,29 @@ QByteArray E(const char *text)
     return QByteArray(text).replace('~', '\x1b');
 }
 
-QByteArray SettingsJobBytes(const QByteArray &body, const QString &user, const QString &password)
+namespace {
+// Head, login (when user is given), inner, logout, tail.
+QByteArray framedJob(const QByteArray &inner, const QString &user, const QString &password)
 {
     const QByteArray head = E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E");
     const QByteArray tail = E("~E~%-12345X");
     if (user.isEmpty())
-        return head + E("~%v1D") + body + E("~%v0D") + tail;
+        return head + inner + tail;
     const QByteArray u = user.toLatin1(), p = password.toLatin1();
     const QByteArray login = E("~%u") + QByteArray::number(u.size()) + 'W' + u + E("~%p") +
                              QByteArray::number(p.size()) + 'W' + p + E("~%u1S");
-    return head + login + E("~%v1D") + body + E("~%v0D~%u0S") + tail;
+    return head + login + inner + E("~%u0S") + tail;
+}
+}  // namespace
+
+QByteArray SettingsJobBytes(const QByteArray &body, const QString &user, const QString &password)
+{
+    return framedJob(E("~%v1D") + body + E("~%v0D"), user, password);
+}
+
+QByteArray CommandJobBytes(const QByteArray &command, const QString &user, const QString &password)
+{
+    return framedJob(command, user, password);
 }
 
 QByteArray sendAndTakeJob(TestContext &t, QAbstractButton *button, const QString &confirmation)

@@ -21,6 +21,9 @@ QByteArray E(const char *text);
 // The settings job around body: the job head, the login when user is given, the settings
 // bracket, the logout and the job tail, as the printer gets them.
 QByteArray SettingsJobBytes(const QByteArray &body, const QString &user = {}, const QString &password = {});
+// The command job around command: the job head, the login when user is given, the command,
+// the logout and the job tail (no settings bracket).
+QByteArray CommandJobBytes(const QByteArray &command, const QString &user = {}, const QString &password = {});
 // The head and tail of a settings job without login.
 inline const QByteArray SettingsHead = QByteArrayLiteral("\x1b%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1b" "E\x1b%v1D");
 inline const QByteArray SettingsTail = QByteArrayLiteral("\x1b%v0D\x1b" "E\x1b%-12345X");
