@@ -22,6 +22,7 @@ QElapsedTimer sinceMain;
 class NoWaitClock : public IClock {
 public:
     void wait(int, bool) override {}
+    bool waitWithoutInput(int, QWidget *, ClosePolicy) override { return false; }
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 

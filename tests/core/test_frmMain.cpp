@@ -133,7 +133,8 @@ TEST_F(MainWindow, LoadListsSortedPrintersAndSelectsTheDefault)
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<frmSplash *>(w), nullptr) << "splash still open";
     ASSERT_EQ(t.clock.waits.size(), 1);
-    EXPECT_EQ(t.clock.waits.at(0), qMakePair(2000, false));
+    EXPECT_EQ(t.clock.waits.at(0).milliseconds, 2000);
+    EXPECT_EQ(t.clock.waits.at(0).mode, WaitMode::Frozen);
     EXPECT_TRUE(t.state().ProductTypesChanged);
     EXPECT_EQ(t.state().ProductCode, 0);
     EXPECT_EQ(form->cboFake->toolTip(), QStringLiteral("Click to change Product Type"));
@@ -181,8 +182,8 @@ TEST_F(MainWindow, WaitRoundsTheTimeOfDayToTheSecond)
     t.clock.fixedNow = QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59, 700));
     load();
     ASSERT_EQ(t.clock.waits.size(), 1);
-    EXPECT_EQ(t.clock.waits.at(0).first, 2300);  // 1.5 to 2.5 seconds, also across midnight
-    EXPECT_FALSE(t.clock.waits.at(0).second);
+    EXPECT_EQ(t.clock.waits.at(0).milliseconds, 2300);  // 1.5 to 2.5 seconds, also across midnight
+    EXPECT_EQ(t.clock.waits.at(0).mode, WaitMode::Frozen);
 }
 
 TEST_F(MainWindow, WithoutDefaultPrinterTheFirstRowIsSelectedAndApplied)

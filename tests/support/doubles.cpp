@@ -5,6 +5,7 @@
 #include "modUtilCrypt.h"
 #include "windowRegistry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -147,6 +148,26 @@ QStringList ScriptedDialogs::messageTexts() const
     for (const MessageSpec &m : messages())
         out << m.text;
     return out;
+}
+
+void FakeClock::wait(int milliseconds, bool processEvents)
+{
+    waits.append({milliseconds, processEvents ? WaitMode::Events : WaitMode::Frozen, ClosePolicy::Drop, nullptr});
+    if (during)
+        during(waits.last());
+    elapsed += milliseconds;
+}
+
+bool FakeClock::waitWithoutInput(int milliseconds, QWidget *window, ClosePolicy close)
+{
+    InputBlocker blocker(window, close);
+    waits.append({milliseconds, WaitMode::NoInput, close, window});
+    if (during)
+        during(waits.last());
+    // What the check posted is dropped now, not replayed after the wait.
+    QCoreApplication::processEvents();
+    elapsed += milliseconds;
+    return blocker.closeRequested();
 }
 
 bool FakeShell::openUrl(const QUrl &url)

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QPointer>
 #include <QUrl>
 #include <deque>
 #include <functional>
@@ -91,11 +92,28 @@ private:
     std::deque<std::function<int(QDialog *)>> m_modals;
 };
 
+// Waits take no time: each is recorded and advances a virtual monotonic time. A NoInput wait
+// swallows input and close requests as the real one does while `during` runs and while the events
+// it caused are processed, so a test sees the window as the user does in the middle of the wait.
 class FakeClock : public IClock {
 public:
-    void wait(int milliseconds, bool processEvents) override { waits.append({milliseconds, processEvents}); }
+    struct Wait {
+        int milliseconds = 0;
+        WaitMode mode = WaitMode::Frozen;
+        ClosePolicy close = ClosePolicy::Drop;  // NoInput only
+        QPointer<QWidget> window;               // NoInput only
+        bool operator==(const Wait &o) const
+        {
+            return milliseconds == o.milliseconds && mode == o.mode && close == o.close && window == o.window;
+        }
+    };
+    void wait(int milliseconds, bool processEvents) override;
+    bool waitWithoutInput(int milliseconds, QWidget *window, ClosePolicy close = ClosePolicy::Drop) override;
     QDateTime now() const override { return fixedNow; }
-    QList<QPair<int, bool>> waits;
+
+    QList<Wait> waits;
+    std::function<void(const Wait &)> during;  // runs inside every wait
+    qint64 elapsed = 0;                        // the virtual monotonic time, in milliseconds
     QDateTime fixedNow = QDateTime(QDate(2026, 12, 15), QTime(9, 30, 5));
 };
 
