@@ -805,6 +805,9 @@ void frmMain::Form_Unload()
     m_unloaded = true;
     if (m_ctx.state.ProductTypesChanged)
         SaveProductTypes();
+    // The store is written now, while the user can still be told that it failed.
+    if (const QString e = m_ctx.platform.settings->flush(); !e.isEmpty())
+        m_ctx.platform.dialogs->message(this, {e, AppTitle, MsgIcon::Exclamation, MsgButtons::Ok, MsgResult::Ok});
     endProgram();
 }
 

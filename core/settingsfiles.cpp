@@ -2,45 +2,6 @@
 
 #include "ansi.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
-QString WriteFileSafely(const QString &path, const QByteArray &bytes, bool ownerOnly)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    if (ownerOnly)
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (f.write(bytes) != bytes.size()) {
-        const QString e = f.errorString();
-        f.cancelWriting();
-        return e;
-    }
-    if (!f.commit())
-        return f.errorString();
-    return {};
-}
-
-QString ReadWholeFile(const QString &path, QByteArray *bytes, qint64 maxSize)
-{
-    const QFileInfo fi(path);
-    if (!fi.exists())
-        return QStringLiteral("the file does not exist");
-    if (fi.isDir())
-        return QStringLiteral("it is a folder, not a file");
-    if (fi.size() > maxSize)
-        return QStringLiteral("the file is too large to be a settings file");
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return f.errorString();
-    *bytes = f.read(maxSize + 1);
-    if (bytes->size() > maxSize)
-        return QStringLiteral("the file is too large to be a settings file");
-    return {};
-}
-
 std::optional<QString> ReadTaggedValue(const QString &text, const QString &key)
 {
     const QString marker = QStringLiteral("{{") + key + QLatin1Char('|');

@@ -1,4 +1,6 @@
 #pragma once
+#include "files.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,12 +14,12 @@ inline const QString WrongFileMessage = QStringLiteral("Incorrect file type or f
 // Settings files are small; anything larger is not one of ours.
 inline constexpr qint64 MaxSettingsFileSize = 16 * 1024 * 1024;
 
-// Writes the whole file through a temporary, so a failed write leaves the old file whole.
-// Returns an empty text on success, else what went wrong.
-QString WriteFileSafely(const QString &path, const QByteArray &bytes, bool ownerOnly);
-
-// Reads a whole file of at most maxSize bytes. Returns an empty text on success.
-QString ReadWholeFile(const QString &path, QByteArray *bytes, qint64 maxSize = MaxSettingsFileSize);
+// WriteFileSafely and ReadWholeFile (files.h) are the one checked writer and reader; this is
+// the reader with the settings files' limit.
+[[nodiscard]] inline QString ReadWholeFile(const QString &path, QByteArray *bytes)
+{
+    return ReadWholeFile(path, bytes, MaxSettingsFileSize);
+}
 
 enum class ReadStatus { Ok, WrongFile, Unreadable, Corrupt };
 

@@ -11,14 +11,23 @@ class ISettingsStore {
 public:
     virtual ~ISettingsStore() = default;
     virtual QString get(const QString &section, const QString &name, const QString &defaultValue = QString()) = 0;
+    // Changes are kept until flush(); false when the store takes no changes (it could not be read).
     virtual bool save(const QString &section, const QString &name, const QString &value) = 0;
     // All values of a section, in the store's order; empty when the section is missing.
     virtual QList<QPair<QString, QString>> getAll(const QString &section) = 0;
     virtual bool deleteSection(const QString &section) = 0;
+    // Writes the changes. Returns an empty text on success (or with nothing to write), else
+    // what went wrong, naming the file; the file then stays as it was.
+    [[nodiscard]] virtual QString flush() { return {}; }
     // A description of why the store could not be read, or empty.
     virtual QString problem() const { return {}; }
 };
 
+// The store as an INI file through QSettings. Qt reads and merges the file; every write goes
+// through a temporary that is flushed and checked before it replaces the file, so a full disk
+// leaves the old file whole. A file that would not read back whole (a quote or line
+// continuation that swallows the lines after it, a line that is neither a section, a value nor
+// a comment) is never rewritten.
 class QSettingsStore : public ISettingsStore {
 public:
     // An empty path uses the per-user location under the program's name.
@@ -28,6 +37,7 @@ public:
     bool save(const QString &section, const QString &name, const QString &value) override;
     QList<QPair<QString, QString>> getAll(const QString &section) override;
     bool deleteSection(const QString &section) override;
+    QString flush() override;
     QString problem() const override;
     QString fileName() const;
 
@@ -35,3 +45,8 @@ private:
     std::unique_ptr<QSettings> m_settings;
     bool m_broken = false;
 };
+
+// Whether Qt's INI reader takes the whole text as it stands: no logical line runs over a line
+// break (an open quote, a backslash at a line end) and every line is a section, "name=value",
+// a ';' comment or blank.
+bool IniReadsBackWhole(const QByteArray &text);

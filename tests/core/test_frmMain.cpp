@@ -566,6 +566,18 @@ TEST_F(MainWindow, ProductTypesAreReadByExactNameAndReplacedAtExit)
     load();
     form->mnuFileExit_Click();
     EXPECT_EQ(t.settings.getAll(Section).size(), 3);
+    EXPECT_EQ(t.settings.flushes, 2);  // written at each exit, not left to the store's close
+
+    // A store that cannot be written (a full disk) is told before the program ends.
+    form.reset();
+    t.settings.flushError = QStringLiteral("The settings could not be saved to /x/s.ini: No space left on device.");
+    load();
+    t.dialogs.answerMessage(MsgResult::Ok);
+    form->mnuFileExit_Click();
+    ASSERT_EQ(t.dialogs.messages().size(), 1);
+    EXPECT_EQ(t.dialogs.messages().at(0).text, t.settings.flushError);
+    EXPECT_EQ(t.dialogs.messages().at(0).icon, MsgIcon::Exclamation);
+    EXPECT_EQ(ended, 3);
 }
 
 TEST_F(MainWindow, AutomaticSwitchOutputsAreFoundOnlyWithTheKeyword)

@@ -5,6 +5,7 @@
 #include "modConstants.h"
 #include "modOutput.h"
 #include "modUtilCrypt.h"
+#include "tmpfs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -772,6 +774,28 @@ TEST_F(SettingsWindowTest, FailedSaveOfATitledWindowKeepsTheOldFileAndFlag)
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
+TEST_F(SettingsWindowTest, SaveOnAFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    ZORV_REQUIRE_TMPFS(fs, 256);
+    const QString path = fs.path() + QStringLiteral("/full.prb");
+    Loaded<ProbeWindow> w(tc.ctx);
+    w.choose(1, 1, QStringLiteral("first"));
+    tc.dialogs.answerSave(path);
+    w.mnuFileSaveAs_Click();
+    const QByteArray before = readFile(path);
+    ASSERT_TRUE(before.contains("first"));
+
+    ASSERT_TRUE(fs.fillLeaving(1));
+    w.choose(2, 2, QString(6000, QLatin1Char('n')));
+    tc.dialogs.answerMessage(MsgResult::Ok);
+    w.mnuFileSave_Click();
+    EXPECT_FALSE(w.FileSaved);
+    const QString told = tc.dialogs.messageTexts().value(0);
+    EXPECT_TRUE(told.contains(path)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("No space left on device"))) << told.toStdString();
+    EXPECT_EQ(readFile(path), before);
+}
+
 TEST_F(SettingsWindowTest, LineValuesThatWouldNotReadBackAreRefused)
 {
     const QString path = dir + QStringLiteral("lines.prb");
@@ -874,6 +898,12 @@ TEST_F(SettingsWindowTest, BadFilesAreRefusedAndChangeNothing)
         ASSERT_TRUE(f.resize(MaxSettingsFileSize + 10));
     }
     QDir().mkpath(dir + QStringLiteral("folder.prb"));
+    // A pipe nobody writes would block open() for ever; refused before it is opened.
+    const QString fifo = dir + QStringLiteral("pipe.prb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString unreadable = dir + QStringLiteral("unreadable.prb");
+    ASSERT_TRUE(writeFile(unreadable, NewFileBytes));
+    const ScopedReadFault fault(unreadable, QStringLiteral("Input/output error"));
     struct Case {
         const char *name;
         QByteArray bytes;  // written unless null
@@ -887,6 +917,9 @@ TEST_F(SettingsWindowTest, BadFilesAreRefusedAndChangeNothing)
         {"tag-broken-record", QByteArray("[ZORVPRB,v1.0]\r\n{{PRMO|Slow"), SettingsLayout::KeyVal, true},
         {"huge", QByteArray(), SettingsLayout::KeyVal, false},
         {"folder", QByteArray(), SettingsLayout::KeyVal, false},
+        {"pipe", QByteArray(), SettingsLayout::KeyVal, false},
+        {"unreadable", QByteArray(), SettingsLayout::KeyVal, false},
+        {"lines-pipe", QByteArray(), SettingsLayout::Lines, false},
         {"lines-empty", QByteArray(""), SettingsLayout::Lines, true},
         {"lines-binary", binary, SettingsLayout::Lines, true},
         {"lines-tag-garbage", QByteArray("[ZORVPRB,v1.0]\r\n") + binary, SettingsLayout::Lines, true},
@@ -900,6 +933,10 @@ TEST_F(SettingsWindowTest, BadFilesAreRefusedAndChangeNothing)
             path = huge;
         else if (QByteArray(c.name) == "folder")
             path = dir + QStringLiteral("folder.prb");
+        else if (QByteArray(c.name).endsWith("pipe"))
+            path = fifo;
+        else if (QByteArray(c.name) == "unreadable")
+            path = unreadable;
         else {
             path = dir + QLatin1String(c.name) + QStringLiteral(".prb");
             ASSERT_TRUE(writeFile(path, c.bytes));
@@ -917,6 +954,12 @@ TEST_F(SettingsWindowTest, BadFilesAreRefusedAndChangeNothing)
             EXPECT_EQ(m.text, WrongFileMessage);
         else
             EXPECT_TRUE(m.text.contains(path)) << m.text.toStdString();
+        if (QByteArray(c.name).endsWith("pipe")) {
+            EXPECT_TRUE(m.text.contains(QStringLiteral("not a regular file"))) << m.text.toStdString();
+        }
+        if (QByteArray(c.name) == "unreadable") {
+            EXPECT_TRUE(m.text.contains(QStringLiteral("Input/output error"))) << m.text.toStdString();
+        }
         EXPECT_EQ(m.title, QStringLiteral("ZORV Probe"));
         EXPECT_EQ(w.cboMode->currentIndex(), 2);
         EXPECT_EQ(w.cboLevel->currentIndex(), 1);

@@ -1,6 +1,10 @@
 // The per-user settings store over QSettings.
 #include "settingsstore.h"
 
+#include "doubles.h"
+#include "tmpfs.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -50,6 +54,98 @@ TEST(SettingsStore, GarbledFileDoesNotStopTheProgram)
     s.getAll(QStringLiteral("Product Type"));
     s.get(QStringLiteral("Folders Last"), QStringLiteral("x"));
     SUCCEED();
+}
+
+TEST(SettingsStore, FullDiskKeepsTheFileWholeAndSaysWhy)
+{
+    ZORV_REQUIRE_TMPFS(fs, 256);
+    const QString ini = fs.path() + QStringLiteral("/zorv.ini");
+    const QString section = QStringLiteral("Product Type");
+    {
+        QSettingsStore s(ini);
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE(s.save(section, QStringLiteral("Printer %1").arg(i), QStringLiteral("MICR Printer")));
+        ASSERT_EQ(s.flush(), QString());
+    }
+    const QByteArray before = readFile(ini);
+    ASSERT_GT(before.size(), 400);
+
+    // The exit's rewrite of the section, bigger than the one free page.
+    ASSERT_TRUE(fs.fillLeaving(1));
+    {
+        QSettingsStore s(ini);
+        ASSERT_EQ(s.problem(), QString());
+        ASSERT_TRUE(s.deleteSection(section));
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(s.save(section, QStringLiteral("Printer with a long queue name %1").arg(i), QStringLiteral("Other Printer")));
+        const QString e = s.flush();
+        EXPECT_TRUE(e.contains(ini)) << e.toStdString();
+        EXPECT_TRUE(e.contains(QStringLiteral("No space left on device"))) << e.toStdString();
+        EXPECT_TRUE(readFile(ini) == before);
+    }  // the close tries again, silently, and also leaves the file whole
+    EXPECT_TRUE(readFile(ini) == before);
+    EXPECT_EQ(QDir(fs.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "only the file and the filler";
+    // (Qt keeps the changes that failed for this path in its cache: read a copy.)
+    const QString copy = fs.path() + QStringLiteral("/copy.ini");
+    fs.release();
+    ASSERT_TRUE(QFile::copy(ini, copy));
+    QSettingsStore again(copy);
+    EXPECT_EQ(again.getAll(section).size(), 20);
+}
+
+TEST(SettingsStore, FileThatDoesNotReadBackWholeIsWarnedAboutAndNeverRewritten)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("s.ini"));
+    const QByteArray cases[] = {
+        // An unclosed quote: Qt reads the sections after it into the value.
+        "[Folders%20Last]\nSecurity%20Options=\"/home/a/\n[Product%20Type]\nA=MICR Printer\n",
+        // A backslash at a line end carries the next line into the value.
+        "[Folders%20Last]\nx=a\\\n[Product%20Type]\nA=MICR Printer\n",
+        // Lines Qt drops: no "=" outside quotes.
+        "[Product%20Type]\nA=MICR Printer\nhand-written note\n",
+        "[Product%20Type]\n# a note\nA=MICR Printer\n",
+        "[Product%20Type]\nx\"=\"1\nA=MICR Printer\n",
+        // A section without its bracket.
+        "[Product%20Type\nA=MICR Printer\n",
+    };
+    for (const QByteArray &text : cases) {
+        SCOPED_TRACE(text.constData());
+        ASSERT_TRUE(writeFile(ini, text));
+        {
+            QSettingsStore s(ini);
+            EXPECT_TRUE(s.problem().contains(ini)) << s.problem().toStdString();
+            EXPECT_FALSE(s.deleteSection(QStringLiteral("Product Type")));
+            EXPECT_FALSE(s.save(QStringLiteral("Product Type"), QStringLiteral("B"), QStringLiteral("Other Printer")));
+            EXPECT_EQ(s.flush(), QString());
+        }
+        EXPECT_EQ(readFile(ini), text);
+    }
+    // What reads back whole: comments, blank lines, CR LF, quoted values with ";" and "=".
+    for (const QByteArray &text : {QByteArray("; note\r\n\r\n[A]\r\nx=1 ; trailing note\r\ny=\"a;b=c\"\r\n"),
+                                   QByteArray("[A]\nk=\"a\\\"b\"\n"), QByteArray()})
+        EXPECT_TRUE(IniReadsBackWhole(text)) << text.constData();
+}
+
+TEST(SettingsStore, HandWrittenUtf8PrinterNamesKeepTheirTypes)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("s.ini"));
+    const QString section = QStringLiteral("Product Type");
+    ASSERT_TRUE(writeFile(ini, "[Product%20Type]\nS\xc3\xbc" "d_Drucker=MICR Printer\n"));
+    {
+        QSettingsStore s(ini);
+        ASSERT_EQ(s.problem(), QString());
+        const auto all = s.getAll(section);
+        ASSERT_EQ(all.size(), 1);
+        EXPECT_EQ(all.at(0), qMakePair(QStringLiteral("S\u00fcd_Drucker"), QStringLiteral("MICR Printer")));
+        // The exit rewrites the section from the names read.
+        ASSERT_TRUE(s.deleteSection(section));
+        ASSERT_TRUE(s.save(section, all.at(0).first, all.at(0).second));
+        ASSERT_EQ(s.flush(), QString());
+    }
+    QSettingsStore s(ini);
+    EXPECT_EQ(s.getAll(section), (QList<QPair<QString, QString>>{{QStringLiteral("S\u00fcd_Drucker"), QStringLiteral("MICR Printer")}}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "doubles.h"
 
+#include "files.h"
 #include "modConstants.h"
 #include "modMain.h"
 #include "modUtilCrypt.h"
@@ -258,3 +259,13 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
+
+ScopedReadFault::ScopedReadFault(const QString &path, const QString &reason)
+{
+    const QString target = QFileInfo(path).absoluteFilePath();
+    SetReadFaultHook([target, reason](const QString &p) {
+        return QFileInfo(p).absoluteFilePath() == target ? reason : QString();
+    });
+}
+
+ScopedReadFault::~ScopedReadFault() { SetReadFaultHook({}); }

@@ -43,10 +43,12 @@ public:
     bool save(const QString &section, const QString &name, const QString &value) override;
     QList<QPair<QString, QString>> getAll(const QString &section) override;
     bool deleteSection(const QString &section) override;
+    QString flush() override { ++flushes; return flushError; }
     QString problem() const override { return brokenMessage; }
     QMap<QString, QList<QPair<QString, QString>>> sections;
     QString brokenMessage;
-    int writes = 0;
+    QString flushError;  // what flush() answers
+    int writes = 0, flushes = 0;
 };
 
 // Records every dialog and answers from a script; a dialog nobody expected fails the test.
@@ -184,6 +186,16 @@ private:
 QByteArray readFile(const QString &path);
 // Writes a whole file, creating its folder; false when that failed.
 bool writeFile(const QString &path, const QByteArray &bytes);
+
+// While it lives, ReadWholeFile of path fails with reason, as a read error of the disk would
+// (tests run as root, so permission bits do not keep a file from being read).
+class ScopedReadFault {
+public:
+    ScopedReadFault(const QString &path, const QString &reason);
+    ~ScopedReadFault();
+    ScopedReadFault(const ScopedReadFault &) = delete;
+    ScopedReadFault &operator=(const ScopedReadFault &) = delete;
+};
 
 // The text of a PDF as pdftotext -layout gives it.
 QString pdfText(const QString &pdfPath);

@@ -1,0 +1,56 @@
+#include "tmpfs.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+QString fillerOf(const QString &dir) { return dir + QStringLiteral("/.filler"); }
+} // namespace
+
+bool SmallTmpfs::canMount() { return ::geteuid() == 0; }
+
+SmallTmpfs::SmallTmpfs(int kib)
+{
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return;
+    }
+    const QByteArray options = "size=" + QByteArray::number(kib) + "k,mode=0755";
+    if (::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs", 0, options.constData()) != 0) {
+        m_error = QStringLiteral("mount tmpfs on %1: %2").arg(path(), QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    m_mounted = true;
+}
+
+SmallTmpfs::~SmallTmpfs()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
+}
+
+bool SmallTmpfs::fillLeaving(int pages)
+{
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const int fd = ::open(QFile::encodeName(fillerOf(path())).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray block(int(page), 'f');
+    off_t size = 0;
+    for (;;) {
+        const ssize_t n = ::write(fd, block.constData(), size_t(block.size()));
+        if (n <= 0)
+            break;
+        size += n;
+    }
+    const bool ok = errno == ENOSPC && size >= off_t(pages) * page &&
+                    ::ftruncate(fd, size - (size % page) - off_t(pages) * page) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void SmallTmpfs::release() { QFile::remove(fillerOf(path())); }
