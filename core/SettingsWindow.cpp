@@ -353,7 +353,8 @@ ReadStatus SettingsWindow::ReadFile(const QString &path, QString *error)
             return ReadStatus::Unreadable;
         }
         clsKeyVal kv;
-        const ReadStatus st = kv.DepersistBytes(bytes, SettingsFileTag, m_params.scrambled, m_params.separator);
+        const ReadStatus st =
+            kv.DepersistBytes(std::move(bytes), SettingsFileTag, m_params.scrambled, m_params.separator);
         if (st != ReadStatus::Ok) {
             *error = kv.lastError();
             return st;

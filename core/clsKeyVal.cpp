@@ -4,38 +4,199 @@
 #include "dialogs.h"
 #include "modUtilCrypt.h"
 
+#include <array>
 #include <cmath>
+#include <limits>
+#include <new>
 
-qsizetype clsKeyVal::indexOf(const QString &key) const
+namespace {
+
+// FNV-1a over the case-folded code points, so keys that compare equal regardless of letter
+// case (QStringView::compare with Qt::CaseInsensitive) hash alike.
+quint32 caseBlindHash(QStringView s)
 {
-    for (qsizetype i = 0; i < m_items.size(); ++i)
-        if (m_items.at(i).first.compare(key, Qt::CaseInsensitive) == 0)
+    quint32 h = 2166136261u;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char32_t c = s[i].unicode();
+        if (c < 0x80) {
+            if (c >= 'A' && c <= 'Z')
+                c += 'a' - 'A';
+        } else {
+            if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+                c = QChar::surrogateToUcs4(char16_t(c), s[++i].unicode());
+            c = QChar::toCaseFolded(c);
+        }
+        h = (h ^ quint32(c)) * 16777619u;
+    }
+    return h;
+}
+
+bool sameKey(QStringView a, QStringView b) { return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+qsizetype clsKeyVal::find(QStringView key) const
+{
+    if (m_slots.isEmpty())
+        return -1;
+    const quint64 h = caseBlindHash(key);
+    const qsizetype mask = m_slots.size() - 1;
+    for (qsizetype s = qsizetype(h) & mask;; s = (s + 1) & mask) {
+        const quint64 slot = m_slots.at(s);
+        if (slot == 0)
+            return -1;
+        const qsizetype i = qsizetype(slot & 0xffffffffu) - 1;
+        if ((slot >> 32) == h && sameKey(keyOf(m_recs.at(i)), key))
             return i;
-    return -1;
+    }
+}
+
+void clsKeyVal::rebuildSlots(qsizetype count)
+{
+    // At most three quarters full. Records in order: of two with the same key the later one
+    // stays, the earlier dies.
+    qsizetype size = 16;
+    while (size * 3 < count * 4)
+        size *= 2;
+    m_slots.fill(0, size);
+    m_live = 0;
+    const qsizetype mask = size - 1;
+    // The hashes are taken a few records ahead and their slots fetched early: a large index
+    // is far bigger than the cache, and waiting for each slot would cost more than all else.
+    constexpr qsizetype Ahead = 16;
+    std::array<quint64, Ahead> ahead{};
+    const auto hashOf = [&](qsizetype i) {
+        const quint64 h = caseBlindHash(keyOf(m_recs.at(i)));
+        __builtin_prefetch(m_slots.constData() + (qsizetype(h) & mask));
+        return h;
+    };
+    for (qsizetype i = 0; i < std::min(Ahead, m_recs.size()); ++i)
+        ahead[size_t(i)] = hashOf(i);
+    for (qsizetype i = 0; i < m_recs.size(); ++i) {
+        const quint64 h = ahead[size_t(i % Ahead)];
+        if (i + Ahead < m_recs.size())
+            ahead[size_t(i % Ahead)] = hashOf(i + Ahead);
+        const Rec &r = m_recs.at(i);
+        if (r.key < 0)
+            continue;
+        const QStringView key = keyOf(r);
+        qsizetype s = qsizetype(h) & mask;
+        for (;; s = (s + 1) & mask) {
+            const quint64 slot = m_slots.at(s);
+            if (slot == 0) {
+                ++m_live;
+                break;
+            }
+            Rec &old = m_recs[qsizetype(slot & 0xffffffffu) - 1];
+            if ((slot >> 32) == h && sameKey(keyOf(old), key)) {
+                old.key = -1;
+                break;
+            }
+        }
+        m_slots[s] = h << 32 | quint64(i + 1);
+    }
+}
+
+void clsKeyVal::add(const Rec &rec)
+{
+    m_cacheValid = false;
+    if (m_recs.size() >= std::numeric_limits<qint32>::max() - 1)
+        throw std::bad_alloc();
+    if ((m_live + 1) * 4 > m_slots.size() * 3)
+        rebuildSlots(std::max<qsizetype>(m_live + 1, m_slots.size()));
+    const qsizetype mask = m_slots.size() - 1;
+    const QStringView key = keyOf(rec);
+    const quint64 h = caseBlindHash(key);
+    qsizetype s = qsizetype(h) & mask;
+    for (;; s = (s + 1) & mask) {
+        const quint64 slot = m_slots.at(s);
+        if (slot == 0) {
+            ++m_live;
+            break;
+        }
+        Rec &old = m_recs[qsizetype(slot & 0xffffffffu) - 1];
+        if ((slot >> 32) == h && sameKey(keyOf(old), key)) {
+            old.key = -1;  // set again: the old item leaves its place, the new one goes last
+            break;
+        }
+    }
+    m_slots[s] = h << 32 | quint64(m_recs.size() + 1);
+    // Reserved in doubling steps, so the list never grows by single places.
+    if (m_recs.size() == m_recs.capacity())
+        m_recs.reserve(std::max<qsizetype>(16, m_recs.capacity() * 2));
+    m_recs.append(rec);
+    // Dead records are swept once they outnumber the live ones, so re-sets stay linear.
+    if (m_recs.size() > 32 && m_recs.size() > 2 * m_live)
+        compact();
+}
+
+void clsKeyVal::compact()
+{
+    QString text;
+    QList<Rec> recs;
+    recs.reserve(m_live);
+    for (const Rec &r : std::as_const(m_recs)) {
+        if (r.key < 0)
+            continue;
+        Rec n = r;
+        n.key = qint32(text.size());
+        text += keyOf(r);
+        n.value = qint32(text.size());
+        text += valueOf(r);
+        recs.append(n);
+    }
+    m_text = std::move(text);
+    m_recs = std::move(recs);
+    rebuildSlots(m_live);
+}
+
+template <typename F> void clsKeyVal::forEachItem(F f) const
+{
+    for (const Rec &r : m_recs)
+        if (r.key >= 0)
+            f(keyOf(r), valueOf(r));
+}
+
+const QList<clsKeyVal::Item> &clsKeyVal::items() const
+{
+    if (!m_cacheValid) {
+        m_itemsCache.clear();
+        m_itemsCache.reserve(m_live);
+        forEachItem([this](QStringView k, QStringView v) { m_itemsCache.append({k.toString(), v.toString()}); });
+        m_cacheValid = true;
+    }
+    return m_itemsCache;
 }
 
 void clsKeyVal::SetVal(const QString &key, const QString &value)
 {
-    if (const qsizetype i = indexOf(key); i >= 0)
-        m_items.removeAt(i);
-    m_items.append({key, value});
+    if (m_text.size() + key.size() + value.size() > std::numeric_limits<qint32>::max())
+        throw std::bad_alloc();
+    Rec r;
+    r.key = qint32(m_text.size());
+    r.keyLen = qint32(key.size());
+    m_text += key;
+    r.value = qint32(m_text.size());
+    r.valueLen = qint32(value.size());
+    m_text += value;
+    add(r);
 }
 
-bool clsKeyVal::ItemExists(const QString &key) const { return indexOf(key) >= 0; }
+bool clsKeyVal::ItemExists(const QString &key) const { return find(key) >= 0; }
 
 QString clsKeyVal::GetValStr(const QString &key) const
 {
-    const qsizetype i = indexOf(key);
-    return i >= 0 ? m_items.at(i).second : QString();
+    const qsizetype i = find(key);
+    return i >= 0 ? valueOf(m_recs.at(i)).toString() : QString();
 }
 
 std::optional<qint16> clsKeyVal::GetValInt(const QString &key) const
 {
-    const qsizetype i = indexOf(key);
+    const qsizetype i = find(key);
     if (i < 0)
         return qint16(0);
     bool ok = false;
-    const double d = m_items.at(i).second.trimmed().toDouble(&ok);
+    const double d = valueOf(m_recs.at(i)).trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(d))
         return std::nullopt;
     const double r = std::nearbyint(d);  // halves to the even neighbour
@@ -46,27 +207,83 @@ std::optional<qint16> clsKeyVal::GetValInt(const QString &key) const
 
 QByteArray clsKeyVal::KeyValText(const QString &tag, const QString &sep) const
 {
-    QString text = tag + QStringLiteral("\r\n");
-    for (const Item &it : m_items)
-        text += QStringLiteral("{{") + it.first + sep + it.second + QStringLiteral("}}");
+    qsizetype size = tag.size() + 2;
+    forEachItem([&](QStringView k, QStringView v) { size += k.size() + sep.size() + v.size() + 4; });
+    QString text;
+    text.reserve(size);
+    text += tag;
+    text += u"\r\n";
+    forEachItem([&](QStringView k, QStringView v) {
+        text += u"{{";
+        text += k;
+        text += sep;
+        text += v;
+        text += u"}}";
+    });
     return toAnsi(text);
+}
+
+namespace {
+
+// The record must read back alone, as the reader sees it: its separator right after the key
+// and its first "}}" at its end. The next record's search starts on that "}}", so records that
+// read back alone read back side by side too.
+QString shapeProblem(QStringView key, QStringView value, QStringView sep)
+{
+    QString record;
+    record.reserve(key.size() + sep.size() + value.size() + 4);
+    record.append(u"{{").append(key).append(sep).append(value).append(u"}}");
+    if (sep.isEmpty() || record.indexOf(sep) != 2 + key.size() || key.contains(u"}}"))
+        return QStringLiteral("The setting name \"%1\" holds characters that the settings file cannot keep.").arg(key);
+    if (record.indexOf(u"}}") != record.size() - 2)
+        return QStringLiteral("The value of \"%1\" holds \"}}\" or ends with \"}\", which the settings file cannot keep.")
+            .arg(key);
+    return {};
+}
+
+QString charactersProblem(QStringView key, QStringView value)
+{
+    bool lossless = true;
+    toAnsi(key.toString().append(value), &lossless);
+    if (!lossless || value.contains(QChar(0)))
+        return QStringLiteral("The value of \"%1\" holds characters that the settings file cannot keep.").arg(key);
+    return {};
+}
+
+} // namespace
+
+QString clsKeyVal::RecordProblem(QStringView key, QStringView value, QStringView sep)
+{
+    if (QString e = shapeProblem(key, value, sep); !e.isEmpty())
+        return e;
+    return charactersProblem(key, value);
 }
 
 QString clsKeyVal::CheckWritable(const QString &sep) const
 {
-    const QString open = QStringLiteral("{{"), close = QStringLiteral("}}");
-    for (const Item &it : m_items) {
-        if (it.first.contains(sep) || it.first.contains(open) || it.first.contains(close))
-            return QStringLiteral("The setting name \"%1\" holds characters that the settings file cannot keep.").arg(it.first);
-        // A value ending in "}" would merge with the record's closing marks.
-        if (it.second.contains(open) || it.second.contains(close) || it.second.endsWith(QLatin1Char('}')))
-            return QStringLiteral("The value of \"%1\" holds \"{{\" or \"}}\", which the settings file cannot keep.").arg(it.first);
-        bool lossless = true;
-        toAnsi(it.first + it.second, &lossless);
-        if (!lossless || it.second.contains(QChar(0)))
-            return QStringLiteral("The value of \"%1\" holds characters that the settings file cannot keep.").arg(it.first);
-    }
-    return {};
+    QString problem;
+    forEachItem([&](QStringView k, QStringView v) {
+        if (problem.isEmpty())
+            problem = shapeProblem(k, v, sep);
+    });
+    if (!problem.isEmpty())
+        return problem;
+    // The characters in one conversion; the item at fault is looked for only when one is.
+    QString all;
+    all.reserve(m_text.size());
+    forEachItem([&](QStringView k, QStringView v) {
+        all += k;
+        all += v;
+    });
+    bool lossless = true;
+    toAnsi(all, &lossless);
+    if (lossless && !all.contains(QChar(0)))
+        return {};
+    forEachItem([&](QStringView k, QStringView v) {
+        if (problem.isEmpty())
+            problem = charactersProblem(k, v);
+    });
+    return problem;
 }
 
 QString clsKeyVal::Persist(const QString &, const QString &strFilename, const QString &strFileVersion, bool Encrypt,
@@ -81,23 +298,31 @@ QString clsKeyVal::Persist(const QString &, const QString &strFilename, const QS
     return WriteFileSafely(strFilename, text, Encrypt);
 }
 
-ReadStatus clsKeyVal::DepersistBytes(const QByteArray &fileBytes, const QString &strFileVersion, bool Decrypt,
+ReadStatus clsKeyVal::DepersistBytes(QByteArray fileBytes, const QString &strFileVersion, bool Decrypt,
                                      const QString &varSepPat)
 {
     m_lastError.clear();
-    QByteArray plain = fileBytes;
     if (Decrypt) {
-        if (plain.endsWith("\r\n"))
-            plain.chop(2);  // the plain line end after the scrambled text
-        plain = DecryptString(plain);
+        if (fileBytes.endsWith("\r\n"))
+            fileBytes.chop(2);  // the plain line end after the scrambled text
+        fileBytes = DecryptString(std::move(fileBytes));
     }
-    const QString text = fromAnsi(plain);
+    const QString text = fromAnsi(fileBytes);
+    fileBytes = QByteArray();
     if (!text.contains(strFileVersion)) {
         m_lastStatus = ReadStatus::WrongFile;
         return m_lastStatus;
     }
-    clsKeyVal parsed;
+    // The records point into the text itself: a large file costs no string per key or value.
     const QString open = QStringLiteral("{{"), close = QStringLiteral("}}");
+    clsKeyVal parsed;
+    if (text.size() > std::numeric_limits<qint32>::max()) {
+        m_lastStatus = ReadStatus::Corrupt;
+        m_lastError = QStringLiteral("the file is too large");
+        return m_lastStatus;
+    }
+    parsed.m_text = text;
+    parsed.m_recs.reserve(text.size() / 16);  // a guess; the list doubles when it is short
     qsizetype p = 0;
     while (!varSepPat.isEmpty()) {
         const qsizetype start = text.indexOf(open, p);
@@ -111,14 +336,21 @@ ReadStatus clsKeyVal::DepersistBytes(const QByteArray &fileBytes, const QString 
             m_lastError = QStringLiteral("a record of the file is damaged");
             return m_lastStatus;
         }
-        const qsizetype keyFrom = start + open.size();
-        const qsizetype valFrom = sep + varSepPat.size();
-        parsed.SetVal(text.mid(keyFrom, sep - keyFrom), text.mid(valFrom, end - valFrom));
+        Rec r;
+        r.key = qint32(start + open.size());
+        r.keyLen = qint32(sep - r.key);
+        r.value = qint32(sep + varSepPat.size());
+        r.valueLen = qint32(end - r.value);
+        if (parsed.m_recs.size() == parsed.m_recs.capacity())
+            parsed.m_recs.reserve(std::max<qsizetype>(16, parsed.m_recs.capacity() * 2));
+        parsed.m_recs.append(r);
         p = end;
     }
-    if (parsed.m_items.isEmpty()) {
+    // One index over all records, sized once; repeated keys keep their last record.
+    parsed.rebuildSlots(parsed.m_recs.size());
+    if (parsed.m_live == 0) {
         // The tag followed by something that holds no record at all is not one of our files.
-        const QString rest = text.mid(text.indexOf(strFileVersion) + strFileVersion.size());
+        const QStringView rest = QStringView(text).mid(text.indexOf(strFileVersion) + strFileVersion.size());
         for (const QChar c : rest)
             if (c.unicode() >= 0x20 && !c.isSpace()) {
                 m_lastStatus = ReadStatus::Corrupt;
@@ -126,7 +358,11 @@ ReadStatus clsKeyVal::DepersistBytes(const QByteArray &fileBytes, const QString 
                 return m_lastStatus;
             }
     }
-    m_items = parsed.m_items;
+    m_text = std::move(parsed.m_text);
+    m_recs = std::move(parsed.m_recs);
+    m_slots = std::move(parsed.m_slots);
+    m_live = parsed.m_live;
+    m_cacheValid = false;
     m_lastStatus = ReadStatus::Ok;
     return m_lastStatus;
 }
@@ -140,7 +376,7 @@ bool clsKeyVal::Depersist(const QString &strModule, const QString &strFilename, 
         m_lastError = e;
         return false;
     }
-    if (DepersistBytes(bytes, strFileVersion, Decrypt, varSepPat) == ReadStatus::WrongFile && dialogs)
+    if (DepersistBytes(std::move(bytes), strFileVersion, Decrypt, varSepPat) == ReadStatus::WrongFile && dialogs)
         dialogs->message(parent, {WrongFileMessage, strModule, MsgIcon::Information, MsgButtons::Ok, MsgResult::Ok});
     return m_lastStatus == ReadStatus::Ok;
 }

@@ -11,7 +11,7 @@ class IRandom;
 class QWidget;
 
 // An ordered map of text keys (unique regardless of letter case) to text values,
-// written and read as KeyValText.
+// written and read as KeyValText. Setting, finding and reading are linear in the items.
 class clsKeyVal {
 public:
     using Item = QPair<QString, QString>;
@@ -22,12 +22,14 @@ public:
     // 0 for an absent key; nothing when the value is no 16-bit number.
     std::optional<qint16> GetValInt(const QString &key) const;
     void ShowDebugInfo() const {}
-    const QList<Item> &items() const { return m_items; }
+    const QList<Item> &items() const;
 
     // The file's text before scrambling: tag, CR LF, records.
     QByteArray KeyValText(const QString &tag, const QString &sep = QStringLiteral("|")) const;
     // Why this map cannot be written so that it reads back, or empty.
     QString CheckWritable(const QString &sep = QStringLiteral("|")) const;
+    // Why one record of key and value would not read back as it was written, or empty.
+    static QString RecordProblem(QStringView key, QStringView value, QStringView sep = u"|");
 
     // Writes the file. Returns an empty text on success, else what went wrong; a map that
     // would not read back is refused and nothing is written.
@@ -40,14 +42,32 @@ public:
                    const QString &varSepPat = QStringLiteral("|"), IDialogs *dialogs = nullptr,
                    QWidget *parent = nullptr);
     // The same on bytes already read.
-    ReadStatus DepersistBytes(const QByteArray &fileBytes, const QString &strFileVersion, bool Decrypt,
+    ReadStatus DepersistBytes(QByteArray fileBytes, const QString &strFileVersion, bool Decrypt,
                               const QString &varSepPat = QStringLiteral("|"));
     ReadStatus lastStatus() const { return m_lastStatus; }
     QString lastError() const { return m_lastError; }
 
 private:
-    qsizetype indexOf(const QString &key) const;
-    QList<Item> m_items;
+    // Keys and values lie back to back in m_text (the file's text after a read); an item is
+    // the place of its key and value there. 32-bit places keep a large file's records small
+    // (a map's text stays below 2^31 characters); key -1 marks an item that was set again.
+    struct Rec {
+        qint32 key, keyLen, value, valueLen;
+    };
+    QStringView keyOf(const Rec &r) const { return QStringView(m_text).mid(r.key, r.keyLen); }
+    QStringView valueOf(const Rec &r) const { return QStringView(m_text).mid(r.value, r.valueLen); }
+    qsizetype find(QStringView key) const;  // index of the live record, or -1
+    void add(const Rec &rec);               // appends; a live record of the same key dies
+    void rebuildSlots(qsizetype count);
+    void compact();
+    template <typename F> void forEachItem(F f) const;
+
+    QString m_text;
+    QList<Rec> m_recs;
+    QList<quint64> m_slots;  // open addressing: key hash << 32 | record index + 1; 0 = empty
+    qsizetype m_live = 0;
+    mutable QList<Item> m_itemsCache;
+    mutable bool m_cacheValid = true;
     ReadStatus m_lastStatus = ReadStatus::Ok;
     QString m_lastError;
 };

@@ -40,16 +40,40 @@ QByteArray EncryptString(const QByteArray &text, IRandom &random)
     return out;
 }
 
-QByteArray DecryptString(const QByteArray &text)
+namespace {
+
+// Pair i of src goes to dst[i]; dst may be src itself (each pair is read before its place is written).
+void decryptPairs(const char *src, qsizetype size, char *dst)
 {
     ensureTable();
-    QByteArray out;
-    out.resize(text.size() / 2);
-    for (qsizetype i = 0; i + 1 < text.size(); i += 2) {
-        const int a = static_cast<unsigned char>(text.at(i));
-        const int b = static_cast<unsigned char>(text.at(i + 1));
-        const int m = ((b - a + 254) % 255 + 255) % 255;
-        out[i / 2] = static_cast<char>(g_table[size_t(m)]);
+    for (qsizetype i = 0; i + 1 < size; i += 2) {
+        const int a = static_cast<unsigned char>(src[i]);
+        const int b = static_cast<unsigned char>(src[i + 1]);
+        // ((b - a + 254) mod 255), without a division: the sum lies in -1 to 509.
+        int m = b - a + 254;
+        if (m < 0)
+            m += 255;
+        else if (m >= 255)
+            m -= 255;
+        dst[i / 2] = static_cast<char>(g_table[size_t(m)]);
     }
+}
+
+} // namespace
+
+QByteArray DecryptString(const QByteArray &text)
+{
+    QByteArray out(text.size() / 2, Qt::Uninitialized);
+    decryptPairs(text.constData(), text.size(), out.data());
+    return out;
+}
+
+QByteArray DecryptString(QByteArray &&text)
+{
+    QByteArray out = std::move(text);
+    const qsizetype size = out.size();
+    char *d = out.data();
+    decryptPairs(d, size, d);
+    out.truncate(size / 2);
     return out;
 }

@@ -8,6 +8,8 @@ class IRandom;
 void InitCryptTable();
 QByteArray EncryptString(const QByteArray &text, IRandom &random);
 QByteArray DecryptString(const QByteArray &text);
+// The same, in the text's own buffer when nothing else shares it.
+QByteArray DecryptString(QByteArray &&text);
 
 // The offsets are drawn from this range.
 inline constexpr int CryptOffsetLow = 1;

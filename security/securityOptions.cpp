@@ -135,15 +135,6 @@ bool IsAcceptablePassword(const QString &text)
     return true;
 }
 
-QString PasswordFileProblem(const QString &password)
-{
-    if (password.contains(QLatin1String("{{")) || password.contains(QLatin1String("}}")) ||
-        password.endsWith(QLatin1Char('}')))
-        return QStringLiteral("The decryption password cannot be kept in a settings file while it holds \"{{\" or "
-                              "\"}}\" or ends with \"}\". Change the password and save again.");
-    return {};
-}
-
 QValidator::State PasswordValidator::validate(QString &input, int &) const
 {
     return IsAcceptablePassword(input) ? Acceptable : Invalid;
@@ -183,6 +174,15 @@ QStringList SecurityRecordKeys()
 {
     return {kMicrMode, kTrayRemap, kEscape, kPassword, kDecryptionMode, kLanguages, kPrinterPin, kMicrPin,
             kAltCommandSet, kTonerResponse};
+}
+
+QString PasswordFileProblem(const QString &password)
+{
+    // The file's own rule: refused is only what would not read back.
+    if (!clsKeyVal::RecordProblem(kPassword, password).isEmpty())
+        return QStringLiteral("The decryption password cannot be kept in a settings file while it holds \"}}\" or "
+                              "ends with \"}\". Change the password and save again.");
+    return {};
 }
 
 void WriteSecurityRecords(clsKeyVal &kv, const SecurityTables &t, const SecurityOptions &o)

@@ -1,9 +1,11 @@
 // The key-value map, KeyValText files, the scrambler and LineSettingsText files.
+#include "ansi.h"
 #include "clsKeyVal.h"
 #include "doubles.h"
 #include "modUtilCrypt.h"
 #include "settingsfiles.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -24,6 +26,68 @@ TEST(KeyVal, OrderCaseAndReSet)
     EXPECT_TRUE(m.ItemExists(QStringLiteral("ScMm")));
     EXPECT_EQ(m.GetValStr(QStringLiteral("SCMM")), QStringLiteral("c"));
     EXPECT_EQ(m.GetValStr(QStringLiteral("NONE")), QString());
+
+    // Letter case beyond ASCII, as Qt compares it: the Kelvin sign is a "k".
+    clsKeyVal u;
+    u.SetVal(QStringLiteral("\u00c4rger"), QStringLiteral("1"));
+    u.SetVal(QStringLiteral("\u212aey"), QStringLiteral("2"));
+    u.SetVal(QStringLiteral("\u00e4RGER"), QStringLiteral("3"));
+    EXPECT_EQ(u.GetValStr(QStringLiteral("KEY")), QStringLiteral("2"));
+    EXPECT_EQ(u.items(), (QList<clsKeyVal::Item>{{QStringLiteral("\u212aey"), QStringLiteral("2")},
+                                                 {QStringLiteral("\u00e4RGER"), QStringLiteral("3")}}));
+    // Setting one key over and over keeps one item (the old ones are swept as they pile up).
+    for (int i = 0; i < 10000; ++i)
+        u.SetVal(QStringLiteral("KEY"), QString::number(i));
+    EXPECT_EQ(u.items().size(), 2);
+    EXPECT_EQ(u.items().last(), qMakePair(QStringLiteral("KEY"), QStringLiteral("9999")));
+    EXPECT_EQ(u.GetValInt(QStringLiteral("key")), qint16(9999));
+}
+
+TEST(Ansi, Windows1252BothWays)
+{
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } pairs[] = {
+        {QStringLiteral("plain ASCII"), "plain ASCII"},
+        {QStringLiteral("\u20ac \u00e9\u00ff \u0178\u2122"), "\x80 \xe9\xff \x9f\x99"},
+    };
+    for (const auto &p : pairs) {
+        bool lossless = false;
+        EXPECT_EQ(toAnsi(p.text, &lossless), p.bytes);
+        EXPECT_TRUE(lossless);
+        EXPECT_EQ(fromAnsi(p.bytes), p.text);
+    }
+    for (const QString &lossy : {QStringLiteral("\u0080"), QStringLiteral("\u4e2d")}) {
+        bool lossless = true;
+        toAnsi(lossy, &lossless);
+        EXPECT_FALSE(lossless) << lossy.toStdString();
+    }
+}
+
+TEST(KeyVal, LargeFilesReadAndWriteInLinearTime)
+{
+    // 200,000 records, the second half setting the first half's keys again in another letter
+    // case: the worst case for a search through the list.
+    const int n = 100000;
+    QByteArray first, second;
+    for (int i = 0; i < n; ++i) {
+        first += "{{Key" + QByteArray::number(i) + "|a}}";
+        second += "{{KEY" + QByteArray::number(i) + "|b}}";
+    }
+    const QByteArray text = Tag.toLatin1() + "\r\n" + first + second + "\r\n";
+    QElapsedTimer t;
+    t.start();
+    clsKeyVal m;
+    ASSERT_EQ(m.DepersistBytes(text, Tag, false), ReadStatus::Ok);
+    ASSERT_EQ(m.items().size(), n);
+    EXPECT_EQ(m.items().first(), qMakePair(QStringLiteral("KEY0"), QStringLiteral("b")));
+    EXPECT_EQ(m.items().last(), qMakePair(QStringLiteral("KEY99999"), QStringLiteral("b")));
+    EXPECT_EQ(m.GetValStr(QStringLiteral("key50000")), QStringLiteral("b"));
+    EXPECT_TRUE(m.CheckWritable().isEmpty());
+    EXPECT_TRUE(m.KeyValText(Tag) == Tag.toLatin1() + "\r\n" + second);
+    // The quadratic reader took minutes for this.
+    EXPECT_LT(t.elapsed(), 15000);
 }
 
 TEST(KeyVal, GetValIntConversions)
@@ -138,15 +202,29 @@ TEST(KeyVal, PersistRefusesWhatWouldNotReadBack)
     TestContext t;
     const QString path = t.tempDir + QStringLiteral("/keep.psf");
     ASSERT_TRUE(writeFile(path, "previous file"));
-    const QPair<QString, QString> bad[] = {
-        {"A|B", "v"}, {"K", "a}}b"}, {"K", "a{{b"}, {"K", "ends}"}, {"K{{", "v"}, {"K", QStringLiteral("\u4e2d")},
+    const struct {
+        QString key, value, sep;
+    } bad[] = {
+        {"A|B", "v", "|"}, {"K", "a}}b", "|"}, {"K", "ends}", "|"}, {"K}}", "v", "|"},
+        {"K", QStringLiteral("\u4e2d"), "|"}, {"a|", "v", "|||"}, {"K", "v", ""},
     };
     for (const auto &b : bad) {
         clsKeyVal m;
-        m.SetVal(b.first, b.second);
-        EXPECT_FALSE(m.Persist(QStringLiteral("M"), path, Tag, false, t.random).isEmpty()) << b.second.toStdString();
+        m.SetVal(b.key, b.value);
+        EXPECT_FALSE(m.Persist(QStringLiteral("M"), path, Tag, false, t.random, b.sep).isEmpty())
+            << b.key.toStdString() << " " << b.value.toStdString();
         EXPECT_EQ(readFile(path), QByteArray("previous file"));
     }
+    // What reads back unchanged is written, marks of a record's start and a lone "}" included.
+    clsKeyVal odd;
+    for (const auto &[k, v] : {qMakePair("K{{", "v"), qMakePair("A", "a{{b"), qMakePair("B", "{{"),
+                               qMakePair("{C", "}x{"), qMakePair("D", "")})
+        odd.SetVal(QLatin1String(k), QLatin1String(v));
+    ASSERT_EQ(odd.Persist(QStringLiteral("M"), path, Tag, true, t.random), QString());
+    clsKeyVal back;
+    ASSERT_TRUE(back.Depersist(QStringLiteral("M"), path, Tag, true));
+    EXPECT_EQ(back.items(), odd.items());
+    ASSERT_TRUE(writeFile(path, "previous file"));
     // A folder that cannot be written: the error is reported and nothing is left behind.
     clsKeyVal ok;
     ok.SetVal(QStringLiteral("K"), QStringLiteral("v"));

@@ -572,6 +572,16 @@ TEST_F(SecurityWindow, SaveRefusesValuesItWouldNotReadBack)
     EXPECT_FALSE(w->FileSaved);
     EXPECT_TRUE(t.dialogs.messages().last().text.contains(QStringLiteral("decryption password")));
 
+    // "{{" reads back unchanged, so it is kept.
+    type(w->edtDecryptionPassword, QStringLiteral("{{fine"));
+    w->mnuFileSave_Click();
+    EXPECT_TRUE(w->FileSaved);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    type(w->edtDecryptionPassword, QStringLiteral("other"));
+    ASSERT_TRUE(w->OpenSettingsFile(file));
+    EXPECT_EQ(w->edtDecryptionPassword->text(), QStringLiteral("{{fine"));
+    ASSERT_TRUE(QFile::remove(file));
+
     type(w->edtDecryptionPassword, QStringLiteral("fine"));
     QApplication::clipboard()->setText(QStringLiteral("12a"));
     w->edtMICRPin->selectAll();

@@ -169,8 +169,10 @@ TEST(SecurityValues, PasswordTexts)
     EXPECT_TRUE(IsAcceptablePassword(QString(128, QLatin1Char('x'))));
     EXPECT_FALSE(IsAcceptablePassword(QString(129, QLatin1Char('x'))));
 
-    EXPECT_TRUE(PasswordFileProblem(QStringLiteral("a}b{c")).isEmpty());
-    for (const char *bad : {"a}}b", "{{a", "ab}"})
+    // Refused is only what would not read back from the file.
+    for (const char *fine : {"a}b{c", "{{a", "a{{b", "{{", "}a"})
+        EXPECT_TRUE(PasswordFileProblem(QString::fromLatin1(fine)).isEmpty()) << fine;
+    for (const char *bad : {"a}}b", "ab}", "}}"})
         EXPECT_FALSE(PasswordFileProblem(QString::fromLatin1(bad)).isEmpty()) << bad;
 }
 
