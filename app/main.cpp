@@ -8,8 +8,6 @@
 #include "securityWindows.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -82,9 +80,8 @@ int main(int argc, char **argv)
 
     const QString appPath = QCoreApplication::applicationDirPath();
     // An installed, read-only program folder keeps user files in the per-user data folder.
-    QString writableBase;
-    if (!QFileInfo(appPath).isWritable())
-        writableBase = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString writableBase =
+        WritableBaseFor(appPath, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 
     bool ready = false, pending = false;
     closeOnTermination(ctx, ready, pending);
@@ -93,6 +90,8 @@ int main(int argc, char **argv)
     if (!Main(ctx, QCoreApplication::arguments().mid(1), appPath, MainFormHooks(), writableBase))
         return 1;
     std::unique_ptr<frmMain> mainForm(ctx.state.MainForm);
+    // Best effort: without it the Save dialogs start elsewhere, and File output makes its own.
+    (void)PrepareUserDataFolder(ctx.state);
     ready = true;
     if (pending)
         QTimer::singleShot(0, mainForm.get(), [&mainForm] { mainForm->close(); });

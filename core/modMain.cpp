@@ -1,5 +1,6 @@
 #include "modMain.h"
 
+#include "files.h"
 #include "modConstants.h"
 #include "modUtilCrypt.h"
 
@@ -42,6 +43,13 @@ void SetFolderPaths(AppState &s, const QString &appPath, const QString &writable
     s.OutputDir = writable + QStringLiteral("/output");
     s.BinaryTempFile = writable + QStringLiteral("/~binary.tmp");
 }
+
+QString WritableBaseFor(const QString &appPath, const QString &perUserFolder)
+{
+    return QFileInfo(appPath).isWritable() ? QString() : perUserFolder;
+}
+
+QString PrepareUserDataFolder(const AppState &s) { return MakeOwnerOnlyFolder(s.UserDataDir); }
 
 void SetFixedStrings(AppState &s)
 {

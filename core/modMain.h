@@ -16,6 +16,15 @@ QString JoinCommandLine(const QStringList &arguments);
 // writable, the folders the program writes move below writableBase.
 void SetFolderPaths(AppState &s, const QString &appPath, const QString &writableBase = QString());
 
+// Where the files the program writes go when the program folder cannot be written: the given
+// per-user folder; empty while the program folder is writable.
+QString WritableBaseFor(const QString &appPath, const QString &perUserFolder);
+
+// Creates UserData, the default folder of the settings files that hold secrets, owner-only
+// with any missing folder above it, and narrows one made with wider rights. Returns an empty
+// text on success, else what failed.
+[[nodiscard]] QString PrepareUserDataFolder(const AppState &s);
+
 // The fixed strings that start-up sets after the main window's load.
 void SetFixedStrings(AppState &s);
 

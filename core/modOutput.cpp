@@ -1,5 +1,6 @@
 #include "modOutput.h"
 
+#include "files.h"
 #include "frmOutput.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr auto OwnerOnlyFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr auto OwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 void tell(AppContext &ctx, OutputResult &r, const QString &text, MsgIcon icon = MsgIcon::Exclamation)
@@ -77,18 +77,13 @@ void fileStep(AppContext &ctx, const QByteArray &job, OutputResult &r)
     r.fileTried = true;
     const QString dir = ctx.state.OutputDir;
     const QString shown = QDir::toNativeSeparators(dir);
-    if (!QFileInfo(dir).isDir()) {
-        // Owner-only from the start: the files hold the administrator password.
-        if (!QDir().mkdir(dir, OwnerOnlyFolder)) {
-            r.fileOk = false;
-            tell(ctx, r, QStringLiteral("The output folder %1 could not be created, so the job was not written "
-                                        "to a file.").arg(shown));
-            return;
-        }
-    } else if (QFileInfo(dir).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                QFileDevice::WriteOther | QFileDevice::ExeOther)) {
-        QFile::setPermissions(dir, OwnerOnlyFolder);  // a folder made earlier with wider rights; best effort
+    // Owner-only, with the folders above it: the files hold the administrator password. A folder
+    // made earlier with wider rights is narrowed (best effort: it is ours to write either way).
+    if (const QString e = MakeOwnerOnlyFolder(dir); !e.isEmpty() && !QFileInfo(dir).isDir()) {
+        r.fileOk = false;
+        tell(ctx, r, QStringLiteral("The output folder %1 could not be created, so the job was not written "
+                                    "to a file.\n\n%2").arg(shown, e));
+        return;
     }
 
     const QString stamp = ctx.platform.clock->now().toString(QStringLiteral("yyyyMMddHHmmss"));

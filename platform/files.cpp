@@ -1,5 +1,6 @@
 #include "files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -103,6 +104,31 @@ QString ReadWholeFile(const QString &path, QByteArray *bytes, qint64 maxSize)
         return tooLarge(maxSize);
     data.truncate(got);
     *bytes = std::move(data);
+    return {};
+}
+
+QString MakeOwnerOnlyFolder(const QString &path)
+{
+    constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    constexpr auto wider = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo(target).isDir()) {
+        if ((QFileInfo(target).permissions() & wider) && !QFile::setPermissions(target, ownerOnly))
+            return QStringLiteral("the rights of the folder %1 could not be narrowed to its owner")
+                .arg(QDir::toNativeSeparators(target));
+        return {};
+    }
+    // The missing folders, from the top down.
+    QStringList missing;
+    for (QString p = target; !QFileInfo::exists(p); p = QFileInfo(p).path()) {
+        missing.prepend(p);
+        if (QFileInfo(p).path() == p)
+            break;
+    }
+    for (const QString &p : std::as_const(missing))
+        if (::mkdir(QFile::encodeName(p).constData(), 0700) != 0 && errno != EEXIST)
+            return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(p), QString::fromLocal8Bit(std::strerror(errno)));
     return {};
 }
 

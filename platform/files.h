@@ -15,6 +15,11 @@
 // success, else why (a short phrase to follow "could not be read: ").
 [[nodiscard]] QString ReadWholeFile(const QString &path, QByteArray *bytes, qint64 maxSize);
 
+// Makes the folder and every missing folder above it owner-only (0700), and takes group and
+// other rights off the folder itself when it already exists with them. Returns an empty text
+// on success, else what failed: the folder and the system's reason.
+[[nodiscard]] QString MakeOwnerOnlyFolder(const QString &path);
+
 // Test seam: while a hook is set, a read for which it returns a text fails with that text,
 // as a read error of the file would, after the checks before opening. An empty function
 // removes it.

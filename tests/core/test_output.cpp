@@ -1,7 +1,9 @@
 // The output routine: printer, file and screen steps, their order, failures and messages.
 #include "doubles.h"
 #include "frmOutput.h"
+#include "modMain.h"
 #include "modOutput.h"
+#include "tmpfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,6 +209,54 @@ TEST_F(Output, OutputFolderAndFilesAreOwnerOnly)
     QFile::setPermissions(t.state().OutputDir, dirMask | QFileDevice::ReadOther | QFileDevice::ExeOther);
     SendOutput(t.ctx, job);
     EXPECT_EQ(QFileInfo(t.state().OutputDir).permissions() & others, 0);
+}
+
+TEST(OutputFolders, ReadOnlyProgramFolderWritesToTheMissingPerUserFolder)
+{
+    // An installed copy: nobody may write the program folder, and the per-user folder and the
+    // folders above it do not exist yet.
+    const ReadOnlyFolder program;
+    ASSERT_TRUE(program.ok());
+    TestContext t;
+    const QString perUser = t.tempDir + QStringLiteral("/home/a/.local/share/zorv-printer-utility");
+    const QString base = WritableBaseFor(program.path(), perUser);
+    ASSERT_EQ(base, perUser);
+    EXPECT_EQ(WritableBaseFor(t.tempDir, perUser), QString());  // a writable program folder stays
+
+    SetFolderPaths(t.state(), program.path(), base);
+    ASSERT_EQ(PrepareUserDataFolder(t.state()), QString());
+    constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    constexpr auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString &dir : {t.tempDir + QStringLiteral("/home"), perUser, t.state().UserDataDir})
+        EXPECT_EQ(QFileInfo(dir).permissions() & (ownerOnly | others), ownerOnly) << dir.toStdString();
+
+    setToggles(t, false, false, true);
+    QByteArray j = "\x1b" "E job";
+    const OutputResult r = SendOutput(t.ctx, j);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(r.filePath, perUser + QStringLiteral("/output/20261215093005.out"));
+    EXPECT_EQ(readFile(r.filePath), j);
+    EXPECT_EQ(QFileInfo(t.state().OutputDir).permissions() & (ownerOnly | others), ownerOnly);
+    EXPECT_TRUE(QDir(program.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+    // The output folder's parents are made too when the per-user folder was never prepared.
+    TestContext c;
+    c.state().OutputDir = c.tempDir + QStringLiteral("/fresh/share/output");
+    setToggles(c, false, false, true);
+    ASSERT_TRUE(SendOutput(c.ctx, j).ok());
+    EXPECT_EQ(QFileInfo(c.tempDir + QStringLiteral("/fresh")).permissions() & others, 0);
+}
+
+TEST(OutputFolders, UserDataMadeWiderIsNarrowedAtStart)
+{
+    TestContext t;
+    QDir().mkpath(t.state().UserDataDir);
+    QFile::setPermissions(t.state().UserDataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                     QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    ASSERT_EQ(PrepareUserDataFolder(t.state()), QString());
+    EXPECT_EQ(QFileInfo(t.state().UserDataDir).permissions() & 0x0077, QFileDevice::Permissions());
 }
 
 TEST_F(Output, FileStepFailuresNameThePathAndTheScreenStepStillRuns)

@@ -419,9 +419,10 @@ TEST_F(OutputE2e, UnwritableOutputFolderStillPrints)
     const OutputResult r = send("printed anyway");
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.spool.ok());
-    EXPECT_EQ(t.dialogs.messageTexts(),
-              QStringList{QStringLiteral("The output folder /proc/zorv-output could not be created, so the job was "
-                                         "not written to a file.")});
+    ASSERT_EQ(t.dialogs.messageTexts().size(), 1);
+    EXPECT_EQ(t.dialogs.messageTexts().at(0),
+              QStringLiteral("The output folder /proc/zorv-output could not be created, so the job was not written to "
+                             "a file.\n\n/proc/zorv-output: No such file or directory"));
     EXPECT_EQ(waitForCaptures(spooler.captureDir, 1, 15000).value(0), QByteArray("printed anyway"));
 }
 

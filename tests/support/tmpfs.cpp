@@ -13,14 +13,15 @@ QString fillerOf(const QString &dir) { return dir + QStringLiteral("/.filler"); 
 
 bool SmallTmpfs::canMount() { return ::geteuid() == 0; }
 
-SmallTmpfs::SmallTmpfs(int kib)
+SmallTmpfs::SmallTmpfs(int kib, bool readOnly)
 {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
         return;
     }
     const QByteArray options = "size=" + QByteArray::number(kib) + "k,mode=0755";
-    if (::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs", 0, options.constData()) != 0) {
+    if (::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs", readOnly ? MS_RDONLY : 0,
+                options.constData()) != 0) {
         m_error = QStringLiteral("mount tmpfs on %1: %2").arg(path(), QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
@@ -54,3 +55,19 @@ bool SmallTmpfs::fillLeaving(int pages)
 }
 
 void SmallTmpfs::release() { QFile::remove(fillerOf(path())); }
+
+ReadOnlyFolder::ReadOnlyFolder()
+{
+    if (SmallTmpfs::canMount()) {
+        m_mount = std::make_unique<SmallTmpfs>(64, true);
+        m_ok = m_mount->mounted();
+    } else {
+        m_ok = m_dir.isValid() && QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+    if (!m_mount)
+        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}

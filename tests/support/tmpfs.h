@@ -3,10 +3,11 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 class SmallTmpfs {
 public:
-    explicit SmallTmpfs(int kib = 256);
+    explicit SmallTmpfs(int kib = 256, bool readOnly = false);
     ~SmallTmpfs();
     SmallTmpfs(const SmallTmpfs &) = delete;
     SmallTmpfs &operator=(const SmallTmpfs &) = delete;
@@ -26,6 +27,21 @@ private:
     QTemporaryDir m_dir;
     bool m_mounted = false;
     QString m_error;
+};
+
+// A folder nobody can write, root included where it can be had (a read-only mount); without
+// root, a folder without write permission.
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder();
+    ~ReadOnlyFolder();
+    QString path() const { return m_mount ? m_mount->path() : m_dir.path(); }
+    bool ok() const { return m_ok; }
+
+private:
+    std::unique_ptr<SmallTmpfs> m_mount;
+    QTemporaryDir m_dir;
+    bool m_ok = false;
 };
 
 // Binds `var` to a mounted SmallTmpfs of kib KiB; skips when not root and CI is unset, fails otherwise.
