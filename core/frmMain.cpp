@@ -767,6 +767,8 @@ void frmMain::txtAdminPassword_Change()
     }
 }
 
+void frmMain::SetAdminPassword(const QString &password) { txtAdminPassword->setText(password); }
+
 void frmMain::txtAdminPassword_GotFocus() { txtAdminPassword->end(false); }
 
 void frmMain::mnuFileExit_Click() { close(); }

@@ -186,6 +186,9 @@ public:
 
     // The password typed for the printer at system position `printerIndex` during this run.
     QString rememberedPassword(int printerIndex) const { return m_passwords.value(printerIndex); }
+    // Puts a password into the password box as typing would: through its change handling, so
+    // AdminPassword and the selected printer's remembered password follow.
+    void SetAdminPassword(const QString &password);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

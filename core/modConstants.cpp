@@ -58,7 +58,12 @@ QByteArray GetAdminLogout(const AppState &s)
 
 QByteArray SettingsJob(const AppState &s, const QByteArray &body)
 {
-    return s.JobHeader + GetAdminLogin(s) + s.SettingsOpen + body + s.SettingsClose + GetAdminLogout(s) + s.JobTrailer;
+    return SettingsJob(s, GetAdminLogin(s), body, GetAdminLogout(s));
+}
+
+QByteArray SettingsJob(const AppState &s, const QByteArray &login, const QByteArray &body, const QByteArray &logout)
+{
+    return s.JobHeader + login + s.SettingsOpen + body + s.SettingsClose + logout + s.JobTrailer;
 }
 
 QByteArray CommandJob(const AppState &s, const QByteArray &command)

@@ -9,6 +9,9 @@ void InitNetworkCommandLists(AppState &s);
 QByteArray GetAdminLogin(const AppState &s);
 QByteArray GetAdminLogout(const AppState &s);
 QByteArray SettingsJob(const AppState &s, const QByteArray &body);
+// The same around a login and logout built earlier (a job whose login must carry the
+// administrator password in force before the window changed it).
+QByteArray SettingsJob(const AppState &s, const QByteArray &login, const QByteArray &body, const QByteArray &logout);
 QByteArray CommandJob(const AppState &s, const QByteArray &command);
 QByteArray PlainJob(const AppState &s, const QByteArray &body);
 // Replaces every "<esc>" (lower case only) by the escape character.

@@ -1,0 +1,161 @@
+#include "usersList.h"
+
+#include "ansi.h"
+#include "modConstants.h"
+#include "modUtilCrypt.h"
+
+#include <array>
+
+namespace {
+
+// The password characters as a byte lookup (they are all Latin-1).
+class CharSet {
+public:
+    explicit CharSet(const QString &chars)
+    {
+        for (const QChar c : chars)
+            if (c.unicode() < 256)
+                m_in[c.unicode()] = true;
+    }
+    bool allIn(const QString &text) const
+    {
+        for (const QChar c : text)
+            if (c.unicode() >= 256 || !m_in[c.unicode()])
+                return false;
+        return true;
+    }
+
+private:
+    std::array<bool, 256> m_in{};
+};
+
+QString textProblem(const QString &text, const CharSet &chars, const char *what)
+{
+    if (text.size() > Users::MaxTextLength)
+        return QStringLiteral("A %1 is longer than %2 characters.").arg(QLatin1String(what)).arg(Users::MaxTextLength);
+    if (!chars.allIn(text))
+        return QStringLiteral("A %1 holds a character other than capital letters, digits and blanks.")
+            .arg(QLatin1String(what));
+    return {};
+}
+
+bool isBlank(const QString &text)
+{
+    for (const QChar c : text)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+QString nameProblem(const QString &name, const CharSet &chars)
+{
+    if (isBlank(name))
+        return QStringLiteral("A name is empty.");
+    return textProblem(name, chars, "name");
+}
+
+}  // namespace
+
+int MaxUserEntries(qint16 productCode)
+{
+    return UsersPrintAllowed(productCode) ? Users::MaxEntriesSecure : 1;
+}
+
+bool UsersPrintAllowed(qint16 productCode) { return productCode == 1 || productCode == 2 || productCode == 5; }
+
+QString UserNameProblem(const QString &name, const QString &passwordChars)
+{
+    return nameProblem(name, CharSet(passwordChars));
+}
+
+QString UserPasswordProblem(const QString &password, const QString &passwordChars)
+{
+    return textProblem(password, CharSet(passwordChars), "password");
+}
+
+QByteArray UsersJobBody(const UserList &list, int first)
+{
+    QByteArray body("\x1b%u5S");
+    for (qsizetype k = std::max(first, 0); k < list.size(); ++k) {
+        body += CountedCommand("%u", toAnsi(list.names.at(k)));
+        body += CountedCommand("%p", toAnsi(list.passwords.value(k)));
+        body += k == 0 ? QByteArray("\x1b%u4S") : QByteArray("\x1b%u2S");
+    }
+    return body;
+}
+
+QByteArray PrinterResidentListCommand() { return QByteArray("\x1b%u-1S"); }
+
+QByteArray UplPlainText(const UserList &list)
+{
+    QString text = Users::FileTag + QStringLiteral("\r\n");
+    text.reserve(text.size() + list.size() * (2 * Users::MaxTextLength + 3));
+    for (qsizetype k = 0; k < list.size(); ++k)
+        text += QLatin1Char('(') + list.names.at(k) + QLatin1Char('|') + list.passwords.value(k) + QLatin1Char(')');
+    return toAnsi(text);
+}
+
+QByteArray UplFileBytes(const UserList &list, IRandom &random)
+{
+    return EncryptString(UplPlainText(list), random) + "\r\n";
+}
+
+QString UplWriteProblem(const UserList &list, const QString &adminUser, const QString &passwordChars)
+{
+    const CharSet chars(passwordChars);
+    if (list.size() == 0 || list.names.at(0) != adminUser)
+        return QStringLiteral("The list has no administrator entry.");
+    if (list.passwords.size() != list.names.size())
+        return QStringLiteral("The list is damaged.");
+    for (qsizetype k = 0; k < list.size(); ++k) {
+        if (const QString e = nameProblem(list.names.at(k), chars); !e.isEmpty())
+            return e;
+        if (const QString e = textProblem(list.passwords.at(k), chars, "password"); !e.isEmpty())
+            return e;
+    }
+    return {};
+}
+
+ReadStatus ReadUpl(const QByteArray &bytes, int maxEntries, const QString &adminUser, const QString &passwordChars,
+                   UserList *out)
+{
+    // The scrambled text comes in pairs of bytes and ends with an unscrambled CR LF; the whole
+    // content is unscrambled, so the CR LF becomes one character after the last record.
+    if (bytes.size() % 2 != 0 || !bytes.endsWith("\r\n"))
+        return ReadStatus::WrongFile;
+    const QByteArray text = DecryptString(bytes);
+    if (!text.contains(toAnsi(Users::FileTag)))
+        return ReadStatus::WrongFile;
+
+    const CharSet chars(passwordChars);
+    UserList list;
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype open = text.indexOf('(', pos);
+        if (open < 0)
+            break;
+        const qsizetype close = text.indexOf(')', open);
+        if (close < 0)
+            return ReadStatus::WrongFile;
+        const QByteArray record = text.mid(open + 1, close - open - 1);
+        const qsizetype bar = record.indexOf('|');
+        if (bar < 0)
+            return ReadStatus::WrongFile;
+        // Latin-1 is enough: every password character is ASCII, anything else is refused.
+        const QString name = QString::fromLatin1(record.left(bar));
+        const QString password = QString::fromLatin1(record.mid(bar + 1));
+        if (!nameProblem(name, chars).isEmpty() || !textProblem(password, chars, "password").isEmpty())
+            return ReadStatus::WrongFile;
+        if ((list.size() == 0) != (name == adminUser))
+            return ReadStatus::WrongFile;
+        list.names << name;
+        list.passwords << password;
+        pos = close + 1;
+        if (maxEntries == 1)
+            break;
+    }
+    if (list.size() == 0)
+        return ReadStatus::WrongFile;
+    *out = std::move(list);
+    return ReadStatus::Ok;
+}
