@@ -154,6 +154,7 @@ frmUsers::frmUsers(AppContext &context, QWidget *parent) : SettingsWindow(contex
         o->installEventFilter(this);
 
     Form_Load();
+    txtUser->setFocus(Qt::OtherFocusReason);  // where the window starts when it is shown
 }
 
 frmUsers::~frmUsers() = default;

@@ -6,11 +6,13 @@
 #include "modUtilCrypt.h"
 #include "windowRegistry.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -56,12 +58,33 @@ bool MemorySettingsStore::deleteSection(const QString &section)
     return true;
 }
 
+namespace {
+// A box of its own that holds the focus for a moment, then hands it back.
+void takeFocusLikeABox()
+{
+    QWidget *before = QApplication::activeWindow();
+    QDialog box;
+    box.setObjectName(QStringLiteral("scriptedMessageBox"));
+    auto *ok = new QPushButton(QStringLiteral("OK"), &box);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    ok->setFocus(Qt::ActiveWindowFocusReason);
+    QApplication::processEvents();
+    box.hide();
+    if (before)
+        QApplication::setActiveWindow(before);
+    QApplication::processEvents();
+}
+}  // namespace
+
 MsgResult ScriptedDialogs::message(QWidget *, const MessageSpec &spec)
 {
     Record r;
     r.kind = QStringLiteral("message");
     r.message = spec;
     log.append(r);
+    if (messagesTakeFocus)
+        takeFocusLikeABox();
     if (m_messages.empty()) {
         if (!acceptUnscriptedMessages)
             ADD_FAILURE() << "unexpected message box: [" << spec.title.toStdString() << "] " << spec.text.toStdString();

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <variant>
 
 struct SentJob {
@@ -72,6 +73,9 @@ public:
     bool acceptUnscriptedMessages = false;
     // Modal windows without a scripted handler are closed at once (result 0).
     bool closeUnscriptedModals = false;
+    // Each message box takes the focus away from the active window while it answers and gives
+    // it back when it closes, as a real box does (focus events with ActiveWindowFocusReason).
+    bool messagesTakeFocus = false;
 
     MsgResult message(QWidget *parent, const MessageSpec &spec) override;
     QString openFile(QWidget *parent, const FileDialogSpec &spec) override;
@@ -181,6 +185,9 @@ public:
 private:
     QString m_ownerDir;  // removed with the context
 };
+
+// Texts read as texts in test failures.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 // A whole file's bytes, or "<unreadable>".
 QByteArray readFile(const QString &path);
