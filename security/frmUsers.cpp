@@ -333,6 +333,7 @@ void frmUsers::cmdAddUser_LostFocus()
     txtUser->setText(QString());
     txtPassword->setText(QString());
     cmdAddUser->setEnabled(false);
+    cmdDeleteUser->setEnabled(false);  // the boxes name no entry now
     txtUser->setFocus(Qt::OtherFocusReason);
     m_pending = false;
 }

@@ -7,6 +7,8 @@
 #include "frmVerify.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -348,4 +350,227 @@ TEST_F(UsersWindow, FocusTakenByAnotherWindowAPopupOrTheMenuBarCommitsNothing)
         EXPECT_TRUE(t.dialogs.messages().isEmpty());
         w.reset();
     }
+}
+
+TEST_F(UsersWindow, ClickOnARowWithAnEntryPendingAsksFirst)
+{
+    openShown(2);
+    addEntry("eve", "e1");
+    run({
+        {"type a name", type("fay"), "ADMIN,EVE | ADM1,E1 | user=FAY pass= | on=PC focus=txtUser unsaved"},
+        {"and a password", both(tab(), type("f")), "ADMIN,EVE | ADM1,E1 | user=FAY pass=F | on=PAC focus=txtPassword unsaved"},
+        {"click EVE, answer No", both(answer(MsgResult::No), clickRow(1)),
+         "ADMIN,EVE | ADM1,E1 | user=FAY pass=F | on=PAC focus=txtPassword unsaved"},
+    });
+    EXPECT_EQ(w->lstUsers->selectedItems().size(), 0);
+    ASSERT_EQ(t.dialogs.messages().size(), 1);
+    const MessageSpec q = t.dialogs.messages().at(0);
+    EXPECT_EQ(q.text, QStringLiteral("Current entry has not been added or updated!\nDo you want to lose the entry and continue?"));
+    EXPECT_EQ(q.title, QStringLiteral("Warning"));
+    EXPECT_EQ(q.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(q.buttons, MsgButtons::YesNo);
+    run({
+        {"click EVE, answer Yes", both(answer(MsgResult::Yes), clickRow(1)),
+         "ADMIN,EVE | ADM1,E1 | user=EVE pass=E1 | on=PDC focus=lstUsers unsaved"},
+        {"arrow up loads ADMIN", key(Qt::Key_Up), "ADMIN,EVE | ADM1,E1 | user=ADMIN pass=ADM1 | on=PC focus=lstUsers unsaved"},
+        {"Tab into the list with nothing pending asks nothing", both(click(w->txtUser), backtab()),
+         "ADMIN,EVE | ADM1,E1 | user=ADMIN pass=ADM1 | on=PC focus=lstUsers unsaved"},
+    });
+    EXPECT_EQ(t.dialogs.messages().size(), 2);
+    EXPECT_TRUE(t.dialogs.allAnswersUsed());
+}
+
+TEST_F(UsersWindow, MessagesFromFocusHandlersAppearOnceWhileTheBoxTakesTheFocus)
+{
+    openShown(2);
+    t.dialogs.messagesTakeFocus = true;
+    const QString notice = QStringLiteral("Prior to selecting the ADMIN password, review the important information on \n"
+                                          "advanced security features located in your printer's documentation.");
+    run({
+        {"type ADMIN and leave the name box", both(type("admin"), both(answer(MsgResult::Ok), tab())),
+         "ADMIN | ADM1 | user=ADMIN pass=ADM1 | on=PAC focus=txtPassword"},
+        {"a new password, pending", type("new"), "ADMIN | ADM1 | user=ADMIN pass=NEW | on=PAC focus=txtPassword"},
+        {"the menu bar by Alt and back", both(key(Qt::Key_Alt), key(Qt::Key_Escape)),
+         "ADMIN | ADM1 | user=ADMIN pass=NEW | on=PAC focus=txtPassword"},
+    });
+    ASSERT_EQ(t.dialogs.messages().size(), 1);
+    EXPECT_EQ(t.dialogs.messages().at(0).text, notice);
+    EXPECT_EQ(t.dialogs.messages().at(0).icon, MsgIcon::Information);
+    EXPECT_EQ(t.dialogs.messages().at(0).title, QStringLiteral("Notification"));
+
+    run({
+        {"the row, answer No", both(both(answer(MsgResult::No), answer(MsgResult::Ok)), clickRow(0)),
+         "ADMIN | ADM1 | user=ADMIN pass=NEW | on=PAC focus=txtPassword"},
+    });
+    // The question, then the notice again: the password box got the focus back from the list.
+    EXPECT_EQ(t.dialogs.messageTexts().mid(1),
+              QStringList({Users::PendingQuestion, notice}));
+    EXPECT_TRUE(t.dialogs.allAnswersUsed());
+}
+
+TEST_F(UsersWindow, EntryLimitFollowsTheProductType)
+{
+    const QString limit = QStringLiteral("Additional Names & Passwords are not supported by the\n"
+                                         "Product Type associated with the current printer selected.\n\n"
+                                         "Maximum entries including Administrator are: ");
+    // Type 3 holds the administrator only; its password can still change.
+    openShown(3);
+    t.dialogs.answerMessage(MsgResult::Ok);
+    addEntry("gus", "g");
+    EXPECT_EQ(seen(), QStringLiteral("ADMIN | ADM1 | user=GUS pass=G | on=PAC focus=cmdClear"));
+    EXPECT_EQ(t.dialogs.messageTexts(), QStringList({limit + QStringLiteral("1")}));
+    EXPECT_EQ(t.dialogs.messages().at(0).icon, MsgIcon::Information);
+    t.dialogs.answerMessage(MsgResult::Ok);  // the ADMIN notice
+    addEntry("admin", "two");
+    EXPECT_EQ(seen(), QStringLiteral("ADMIN | TWO | user= pass= | on= focus=txtUser unsaved"));
+    w.reset();
+    t.dialogs.log.clear();
+
+    for (int code : {1, 2, 5}) {
+        SCOPED_TRACE(code);
+        openShown(code);
+        for (int k = 1; k < 20; ++k)
+            addEntry(qPrintable(QStringLiteral("U%1").arg(k)), "p");
+        EXPECT_EQ(w->lstUsers->count(), 20);
+        EXPECT_TRUE(t.dialogs.messages().isEmpty());
+        t.dialogs.answerMessage(MsgResult::Ok);
+        addEntry("u20", "p");
+        EXPECT_EQ(w->lstUsers->count(), 20);
+        EXPECT_EQ(t.dialogs.messageTexts(), QStringList({limit + QStringLiteral("20")}));
+        // An existing name still changes at the maximum.
+        addEntry("u7", "new");
+        EXPECT_EQ(w->lstPasswords.value(7), QStringLiteral("NEW"));
+        EXPECT_EQ(w->lstUsers->count(), 20);
+        w.reset();
+        t.dialogs.log.clear();
+    }
+}
+
+TEST_F(UsersWindow, CommittedTextsLoseTrailingBlanksAndANameIsNeverDuplicated)
+{
+    openShown(2);
+    addEntry("hal  ", "h1  ");
+    addEntry(" ivy", " i");
+    addEntry("hal", "h2");
+    EXPECT_EQ(seen(), QStringLiteral("ADMIN,HAL, IVY | ADM1,H2, I | user= pass= | on= focus=txtUser unsaved"));
+    // Exact comparison: a leading blank makes another name.
+    addEntry(" hal", "x");
+    EXPECT_EQ(w->Entries().names, QStringList({"ADMIN", "HAL", " IVY", " HAL"}));
+}
+
+TEST_F(UsersWindow, BoxesListAndButtonsFollowTheEdits)
+{
+    openShown(2);
+    addEntry("jo", "j");
+    w->FileSaved = true;
+    run({
+        {"typing in the name box empties the password box", both(click(w->txtUser), type("jo")),
+         "ADMIN,JO | ADM1,J | user=JO pass= | on=PC focus=txtUser"},
+        {"leaving it on a listed name loads the entry", tab(), "ADMIN,JO | ADM1,J | user=JO pass=J | on=PADC focus=txtPassword"},
+        {"Enter in the password box commits", enter(), "ADMIN,JO | ADM1,J | user= pass= | on= focus=txtUser unsaved"},
+        {"ADMIN typed and left: Delete stays off", both(type("ADMIN"), both(answer(MsgResult::Ok), tab())),
+         "ADMIN,JO | ADM1,J | user=ADMIN pass=ADM1 | on=PAC focus=txtPassword unsaved"},
+        {"Clear", click(w->cmdClear), "ADMIN,JO | ADM1,J | user= pass= | on= focus=txtUser unsaved"},
+        {"entering the password box turns Add / Update on", both(type("x"), tab()),
+         "ADMIN,JO | ADM1,J | user=X pass= | on=PAC focus=txtPassword unsaved"},
+        {"a name emptied turns it off", click(w->txtUser), "ADMIN,JO | ADM1,J | user=X pass= | on=PAC focus=txtUser unsaved"},
+        {"emptied", key(Qt::Key_Backspace), "ADMIN,JO | ADM1,J | user= pass= | on= focus=txtUser unsaved"},
+        {"blanks only count as empty", type("  "), "ADMIN,JO | ADM1,J | user=   pass= | on= focus=txtUser unsaved"},
+        {"Enter with an empty password commits it", both(key(Qt::Key_A, Qt::ControlModifier), both(type("x"), both(enter(), enter()))),
+         "ADMIN,JO,X | ADM1,J, | user= pass= | on= focus=txtUser unsaved"},
+        {"select JO from the list", clickRow(1), "ADMIN,JO,X | ADM1,J, | user=JO pass=J | on=PDC focus=lstUsers unsaved"},
+        {"select ADMIN", clickRow(0), "ADMIN,JO,X | ADM1,J, | user=ADMIN pass=ADM1 | on=PC focus=lstUsers unsaved"},
+    });
+    w->FileSaved = true;
+    run({
+        {"select JO", clickRow(1), nullptr},
+        {"Delete JO", click(w->cmdDeleteUser), "ADMIN,X | ADM1, | user= pass= | on= focus=txtUser"},
+    });
+    EXPECT_EQ(t.dialogs.messages().size(), 1);  // the ADMIN notice
+}
+
+TEST_F(UsersWindow, TheAdministratorEntryAndEmptyNamesAreRefusedByTheHandlersThemselves)
+{
+    openShown(2);
+    addEntry("kim", "k");
+    // Delete with the administrator's name, whatever the button's state.
+    w->txtUser->setText(QStringLiteral("ADMIN"));
+    w->cmdDeleteUser_Click();
+    EXPECT_EQ(w->Entries().names, QStringList({"ADMIN", "KIM"}));
+    // A commit with no name adds nothing.
+    w->txtUser->setText(QStringLiteral("   "));
+    w->txtPassword->setEnabled(true);
+    w->txtPassword->setText(QStringLiteral("PW"));
+    w->cmdAddUser_LostFocus();
+    EXPECT_EQ(w->Entries().names, QStringList({"ADMIN", "KIM"}));
+    EXPECT_FALSE(w->cmdAddUser->isEnabled());
+    EXPECT_TRUE(t.dialogs.messages().isEmpty());
+}
+
+TEST_F(UsersWindow, EnterInTheNameBoxOnlyMovesOn)
+{
+    openShown(2);
+    run({
+        {"a name", type("lee"), nullptr},
+        {"Enter", enter(), "ADMIN | ADM1 | user=LEE pass= | on=PAC focus=txtPassword"},
+        {"back in the name box", click(w->txtUser), nullptr},
+        {"a blank name: Enter goes past the disabled password box", both(key(Qt::Key_Backspace), enter()),
+         nullptr},
+    });
+    EXPECT_NE(focused(), w->txtUser);
+    EXPECT_NE(focused(), w->txtPassword);
+    EXPECT_TRUE(t.spooler.jobs.isEmpty());
+    EXPECT_TRUE(t.dialogs.messages().isEmpty());
+    EXPECT_TRUE(w->FileSaved);
+}
+
+TEST_F(UsersWindow, AllThreeBoxesHoldThePasswordRuleWhateverIsTypedOrPasted)
+{
+    openShown(2);
+    QLineEdit *boxes[] = {w->txtUser, w->txtPassword};
+    for (QLineEdit *box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setEnabled(true);
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("ab!c*d9 "));
+        QKeyEvent accented(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("\u00e9"));
+        QApplication::sendEvent(box, &accented);
+        QTest::keyClicks(box, QStringLiteral("f"));
+        EXPECT_EQ(box->text(), QStringLiteral("ABCD9 F"));
+        QTest::keyClicks(box, QStringLiteral("gh"));  // the ninth is refused
+        EXPECT_EQ(box->text(), QStringLiteral("ABCD9 FG"));
+        box->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("x*y!zz wwwww"));
+        box->paste();
+        EXPECT_EQ(box->text(), QStringLiteral("XYZZ WWW"));
+        box->setCursorPosition(2);
+        box->insert(QStringLiteral("q*"));  // a drop or an input method inserts like this
+        EXPECT_EQ(box->text(), QStringLiteral("XYZZ WWW")) << "a full box takes nothing";
+        box->end(false);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        box->setCursorPosition(2);
+        box->insert(QStringLiteral("q*"));
+        EXPECT_EQ(box->text(), QStringLiteral("XYQZZ W"));
+        EXPECT_EQ(box->cursorPosition(), 3);
+    }
+    EXPECT_EQ(w->txtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(w->txtPassword->displayText(), QStringLiteral("*******"));
+
+    t.dialogs.answerModal([](QDialog *d) {
+        auto *v = qobject_cast<frmVerify *>(d);
+        QTest::keyClicks(v->txtPassword, QStringLiteral("a*b!"));
+        EXPECT_EQ(v->txtPassword->text(), QStringLiteral("AB"));
+        EXPECT_EQ(v->txtPassword->displayText(), QStringLiteral("**"));
+        EXPECT_EQ(v->txtPassword->echoMode(), QLineEdit::Password);
+        QApplication::clipboard()->setText(QStringLiteral("*"));
+        v->txtPassword->paste();
+        EXPECT_EQ(v->txtPassword->text(), QStringLiteral("AB"));
+        v->CancelButton->click();
+        return 0;
+    });
+    w->lstPasswords[0] = QStringLiteral("CHANGED");
+    w->cmdDownload_Click();
+    EXPECT_TRUE(t.spooler.jobs.isEmpty());
 }
