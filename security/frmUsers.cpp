@@ -24,21 +24,30 @@ namespace {
 SettingsWindowParams usersParams()
 {
     SettingsWindowParams p;
-    p.baseCaption = Users::Caption;
-    p.tag = Users::FolderTag;
-    p.fileTag = Users::FileTag;
-    p.filter = Users::Filter;
-    p.fileTitle = Users::FileTitle;
-    p.questionNew = Users::SaveQuestion;
-    p.helpTopic = Users::HelpTopic;
+    p.baseCaption = users::Caption;
+    p.tag = users::FolderTag;
+    p.fileTag = users::FileTag;
+    p.filter = users::Filter;
+    p.fileTitle = users::FileTitle;
+    p.questionNew = users::SaveQuestion;
+    p.helpTopic = users::HelpTopic;
     p.helpGated = true;
     p.layout = SettingsLayout::Custom;
     p.ownerOnly = true;
     p.hasPrint = true;
-    p.confirmation = Users::Confirmation;
+    p.confirmation = users::Confirmation;
     p.newMarksSaved = false;
+    p.updatePrinterTwips = QRect(3600, 3360, 1215, 375);
     p.widthTwips = 6120;
     p.heightTwips = 3930;
+    p.newItem = {QStringLiteral("New..."), QKeySequence(Qt::CTRL | Qt::Key_N)};
+    p.openItem = {QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O)};
+    p.saveItem = {QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S)};
+    p.saveAsItem = {QStringLiteral("Save As...")};
+    p.printItem = {QStringLiteral("Print Names && Passwords - Printer &Utiliity List"), QKeySequence(Qt::CTRL | Qt::Key_P)};
+    p.secondPrintName = QStringLiteral("mnuFilePrinter");
+    p.secondPrintItem = {QStringLiteral("Print Names && Passwords - &Printer Resident List")};
+    p.exitItem = {QStringLiteral("&Exit")};
     return p;
 }
 
@@ -60,13 +69,12 @@ bool isControlFocusMove(const QEvent *event)
 
 }  // namespace
 
-frmUsers::frmUsers(AppContext &context, QWidget *parent) : SettingsWindow(context, usersParams(), parent)
+frmUsers::frmUsers(const LoadKey &key, AppContext &context, QWidget *parent)
+    : SettingsWindow(key, context, usersParams(), parent)
 {
     setObjectName(QStringLiteral("frmUsers"));
     QWidget *form = formArea();
-    QFont mono(QStringLiteral("Courier New"));
-    mono.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
-    mono.setPointSizeF(9.75);
+    const QFont mono = FaceFont(QStringLiteral("Courier New"), 9.75);
 
     lstUsers = new QListWidget(form);
     lstUsers->setObjectName(QStringLiteral("lstUsers"));
@@ -116,20 +124,8 @@ frmUsers::frmUsers(AppContext &context, QWidget *parent) : SettingsWindow(contex
            "Removes the current name and password from the list of users");
     button(cmdClear, "cmdClear", QStringLiteral("Clear"), 1680, 2160, "Clears the current name and password entry");
 
-    cmdDownload->setGeometry(TwipsRect(3600, 3360, 1215, 375));
     addSeparatorLine(2640, 5880, 3120);
-
-    // The File menu's own captions and the printer's own list.
-    mnuFileNew->setText(QStringLiteral("New..."));
-    mnuFileOpen->setText(QStringLiteral("Open..."));
-    mnuFileSave->setText(QStringLiteral("Save"));
-    mnuFileSaveAs->setText(QStringLiteral("Save As..."));
-    mnuFilePrint->setText(QStringLiteral("Print Names && Passwords - Printer &Utiliity List"));
-    mnuFilePrinter = new QAction(QStringLiteral("Print Names && Passwords - &Printer Resident List"), mnuFile);
-    mnuFilePrinter->setObjectName(QStringLiteral("mnuFilePrinter"));
-    mnuFile->insertAction(mnuFileBarC, mnuFilePrinter);
-    mnuFileExit->setText(QStringLiteral("&Exit"));
-    connect(mnuFilePrinter, &QAction::triggered, this, [this] { mnuFilePrinter_Click(); });
+    mnuFilePrinter = mnuFileSecondPrint;
 
     const QList<QWidget *> order = {txtUser, txtPassword, cmdAddUser, cmdDeleteUser, cmdClear, cmdDownload, lstUsers};
     for (qsizetype i = 1; i < order.size(); ++i)
@@ -153,7 +149,6 @@ frmUsers::frmUsers(AppContext &context, QWidget *parent) : SettingsWindow(contex
                        static_cast<QObject *>(lstUsers->viewport())})
         o->installEventFilter(this);
 
-    Form_Load();
     txtUser->setFocus(Qt::OtherFocusReason);  // where the window starts when it is shown
 }
 
@@ -224,12 +219,12 @@ bool frmUsers::FilterPasswordBox(QLineEdit *box, QString &last, const QString &c
     const QString text = box->text();
     QString filtered = frmMain::FilterPassword(text, chars);
     int cursor = int(frmMain::FilterPassword(text.left(box->cursorPosition()), chars).size());
-    if (filtered.size() > Users::MaxTextLength) {
-        if (last.size() == Users::MaxTextLength && filtered.size() == Users::MaxTextLength + 1) {
+    if (filtered.size() > users::MaxTextLength) {
+        if (last.size() == users::MaxTextLength && filtered.size() == users::MaxTextLength + 1) {
             filtered = last;  // a ninth character is refused
             cursor -= 1;
         } else {
-            filtered.truncate(Users::MaxTextLength);
+            filtered.truncate(users::MaxTextLength);
         }
     }
     if (filtered != text) {
@@ -299,7 +294,7 @@ void frmUsers::txtPassword_GotFocus()
 {
     txtPassword->selectAll();
     if (txtUser->text() == ctx.state.AdminUser)
-        tell(Users::AdminNoticeStart + ctx.state.AdminUser + Users::AdminNoticeEnd);
+        tell(users::AdminNoticeStart + ctx.state.AdminUser + users::AdminNoticeEnd);
     if (!nameBlank())
         cmdAddUser->setEnabled(true);
 }
@@ -321,7 +316,7 @@ void frmUsers::cmdAddUser_LostFocus()
         lstUsers->item(row)->setText(name);
         lstPasswords[row] = password;
     } else if (lstUsers->count() >= m_maxEntries) {
-        tell(Users::LimitMessage + QString::number(m_maxEntries));
+        tell(users::LimitMessage + QString::number(m_maxEntries));
         cmdClear->setFocus(Qt::OtherFocusReason);
         return;
     } else {
@@ -382,7 +377,7 @@ void frmUsers::lstUsers_GotFocus()
 {
     m_listRefused = false;
     if (!nameBlank() && m_pending &&
-        tell(Users::PendingQuestion, QStringLiteral("Warning"), MsgIcon::Exclamation, MsgButtons::YesNo,
+        tell(users::PendingQuestion, QStringLiteral("Warning"), MsgIcon::Exclamation, MsgButtons::YesNo,
              MsgResult::Yes) == MsgResult::No) {
         m_listRefused = true;
         txtPassword->setFocus(Qt::OtherFocusReason);
@@ -407,20 +402,20 @@ void frmUsers::cmdDownload_Click()
     int first = 1;
     bool verified = false;
     if (adminPassword != s.AdminPassword) {
-        VerifyPassword = Users::NotVerified;
+        VerifyPassword = users::NotVerified;
         {
             frmVerify verify(this);
             ctx.platform.dialogs->runModal(&verify);
         }
-        if (VerifyPassword == Users::NotVerified)
+        if (VerifyPassword == users::NotVerified)
             return;
         const bool same = VerifyPassword == adminPassword;
-        VerifyPassword = Users::NotVerified;
+        VerifyPassword = users::NotVerified;
         if (!same) {
-            tell(Users::VerifyFailed, Users::VerifyFailedTitle, MsgIcon::Critical);
+            tell(users::VerifyFailed, users::VerifyFailedTitle, MsgIcon::Critical);
             return;
         }
-        tell(Users::VerifyPassed, Users::VerifyPassedTitle);
+        tell(users::VerifyPassed, users::VerifyPassedTitle);
         verified = true;
         first = 0;
     }
@@ -434,7 +429,7 @@ void frmUsers::cmdDownload_Click()
             else
                 s.AdminPassword = adminPassword;
         }
-        tell(Users::Confirmation);
+        tell(users::Confirmation);
     }
     s.CommandBuffer.clear();
 }

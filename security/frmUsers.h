@@ -11,11 +11,11 @@ class QListWidget;
 class frmUsers : public SettingsWindow {
     Q_OBJECT
 public:
-    explicit frmUsers(AppContext &ctx, QWidget *parent = nullptr);
+    frmUsers(const LoadKey &key, AppContext &ctx, QWidget *parent = nullptr);
     ~frmUsers() override;
 
     // "*" while nothing is verified; the verification dialog's OK writes the re-typed password.
-    QString VerifyPassword = Users::NotVerified;
+    QString VerifyPassword = users::NotVerified;
 
     // Controls, named as the window names them. The passwords are no widget: lstPasswords is a
     // plain list beside lstUsers, entry k belonging to row k.
@@ -25,7 +25,7 @@ public:
     QGroupBox *fraUser = nullptr;
     QLabel *LblUser = nullptr, *lblPassword = nullptr;
     QPushButton *cmdAddUser = nullptr, *cmdDeleteUser = nullptr, *cmdClear = nullptr;
-    QAction *mnuFilePrinter = nullptr;
+    QAction *mnuFilePrinter = nullptr;  // the printer's own list: the skeleton's second print item
 
     int MaxEntries() const { return m_maxEntries; }
     bool EntryPending() const { return m_pending; }
@@ -52,6 +52,7 @@ public:
     void lstUsers_GotFocus();
     void cmdDownload_Click() override;
     void mnuFilePrinter_Click();
+    void mnuFileSecondPrint_Click() override { mnuFilePrinter_Click(); }
     void mnuFileSave_Click() override;
     void mnuFileSaveAs_Click() override;
 

@@ -17,10 +17,8 @@ frmVerify::frmVerify(frmUsers *owner) : QDialog(owner), m_owner(owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
-    setFixedSize(TwipsToPixels(5595), TwipsToPixels(1800));
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
+    setFixedSize(ClientPixels(5595, 1800));
+    setFont(FaceFontPixels(QStringLiteral("MS Sans Serif"), 11));
 
     imgIcon = new QLabel(this);
     imgIcon->setObjectName(QStringLiteral("imgIcon"));
@@ -42,10 +40,7 @@ frmVerify::frmVerify(frmUsers *owner) : QDialog(owner), m_owner(owner)
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setGeometry(TwipsRect(2640, 1200, 1215, 375));
-    QFont mono(QStringLiteral("Courier New"));
-    mono.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
-    mono.setPointSizeF(9.75);
-    txtPassword->setFont(mono);
+    txtPassword->setFont(FaceFont(QStringLiteral("Courier New"), 9.75));
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     txtPassword->setContextMenuPolicy(Qt::NoContextMenu);

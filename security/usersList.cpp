@@ -31,8 +31,8 @@ private:
 
 QString textProblem(const QString &text, const CharSet &chars, const char *what)
 {
-    if (text.size() > Users::MaxTextLength)
-        return QStringLiteral("A %1 is longer than %2 characters.").arg(QLatin1String(what)).arg(Users::MaxTextLength);
+    if (text.size() > users::MaxTextLength)
+        return QStringLiteral("A %1 is longer than %2 characters.").arg(QLatin1String(what)).arg(users::MaxTextLength);
     if (!chars.allIn(text))
         return QStringLiteral("A %1 holds a character other than capital letters, digits and blanks.")
             .arg(QLatin1String(what));
@@ -58,7 +58,7 @@ QString nameProblem(const QString &name, const CharSet &chars)
 
 int MaxUserEntries(qint16 productCode)
 {
-    return UsersPrintAllowed(productCode) ? Users::MaxEntriesSecure : 1;
+    return UsersPrintAllowed(productCode) ? users::MaxEntriesSecure : 1;
 }
 
 bool UsersPrintAllowed(qint16 productCode) { return productCode == 1 || productCode == 2 || productCode == 5; }
@@ -88,8 +88,8 @@ QByteArray PrinterResidentListCommand() { return QByteArray("\x1b%u-1S"); }
 
 QByteArray UplPlainText(const UserList &list)
 {
-    QString text = Users::FileTag + QStringLiteral("\r\n");
-    text.reserve(text.size() + list.size() * (2 * Users::MaxTextLength + 3));
+    QString text = users::FileTag + QStringLiteral("\r\n");
+    text.reserve(text.size() + list.size() * (2 * users::MaxTextLength + 3));
     for (qsizetype k = 0; k < list.size(); ++k)
         text += QLatin1Char('(') + list.names.at(k) + QLatin1Char('|') + list.passwords.value(k) + QLatin1Char(')');
     return toAnsi(text);
@@ -124,7 +124,7 @@ ReadStatus ReadUpl(const QByteArray &bytes, int maxEntries, const QString &admin
     if (bytes.size() % 2 != 0 || !bytes.endsWith("\r\n"))
         return ReadStatus::WrongFile;
     const QByteArray text = DecryptString(bytes);
-    if (!text.contains(toAnsi(Users::FileTag)))
+    if (!text.contains(toAnsi(users::FileTag)))
         return ReadStatus::WrongFile;
 
     const CharSet chars(passwordChars);

@@ -9,7 +9,7 @@
 
 class IRandom;
 
-namespace Users {
+namespace users {
 
 inline const QString Caption = QStringLiteral("Names & Passwords");
 inline const QString FolderTag = QStringLiteral("Names & Passwords");
@@ -48,7 +48,7 @@ inline const QString VerifyPassed = QStringLiteral("Verification of the NEW Admi
 // VerifyPassword when nothing was verified; not a password character, so it cannot be typed.
 inline const QString NotVerified = QStringLiteral("*");
 
-}  // namespace Users
+}  // namespace users
 
 // The list as two parallel lists of equal length; entry 0 is the administrator.
 struct UserList {

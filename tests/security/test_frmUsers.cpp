@@ -36,7 +36,7 @@ using Action = std::function<void()>;
 class UsersWindow : public ::testing::Test {
 public:
     TestContext t;
-    std::unique_ptr<frmUsers> w;
+    std::unique_ptr<Loaded<frmUsers>> w;
 
     void open(int productCode, const QString &adminPassword = QStringLiteral("ADM1"))
     {
@@ -44,7 +44,7 @@ public:
         t.state().UseLogin = productCode == 1 || productCode == 2 || productCode == 3 || productCode == 5;
         t.state().AdminPassword = adminPassword;
         t.setPrinters({QStringLiteral("MICR-1")});
-        w = std::make_unique<frmUsers>(t.ctx);
+        w = std::make_unique<Loaded<frmUsers>>(t.ctx);
     }
     // Shown and active, with the focus where the window puts it.
     void openShown(int productCode, const QString &adminPassword = QStringLiteral("ADM1"))
@@ -137,7 +137,7 @@ public:
         const qsizetype before = t.spooler.jobs.size();
         w->cmdDownload->click();
         EXPECT_EQ(t.spooler.jobs.size(), before + 1);
-        EXPECT_EQ(t.dialogs.messageTexts().value(t.dialogs.messageTexts().size() - 1), Users::Confirmation);
+        EXPECT_EQ(t.dialogs.messageTexts().value(t.dialogs.messageTexts().size() - 1), users::Confirmation);
         return t.spooler.jobs.isEmpty() ? QByteArray() : t.spooler.jobs.last().data;
     }
     // A verification dialog that the user answers by typing text and pressing OK (Enter with
@@ -288,7 +288,7 @@ TEST_F(UsersWindow, UpdatePrinterClickedStraightFromAddUpdateSendsTheEntryJustCo
     ASSERT_EQ(t.spooler.jobs.size(), 1);
     EXPECT_EQ(t.spooler.jobs.at(0).data,
               Head + Login("ADM1") + E("~%v1D~%u5S~%u4WCARL~%p2WC4~%u2S~%v0D") + Logout + Tail);
-    EXPECT_EQ(t.dialogs.messageTexts(), QStringList({Users::Confirmation}));
+    EXPECT_EQ(t.dialogs.messageTexts(), QStringList({users::Confirmation}));
     EXPECT_TRUE(t.state().CommandBuffer.isEmpty());
 }
 
@@ -404,7 +404,7 @@ TEST_F(UsersWindow, MessagesFromFocusHandlersAppearOnceWhileTheBoxTakesTheFocus)
     });
     // The question, then the notice again: the password box got the focus back from the list.
     EXPECT_EQ(t.dialogs.messageTexts().mid(1),
-              QStringList({Users::PendingQuestion, notice}));
+              QStringList({users::PendingQuestion, notice}));
     EXPECT_TRUE(t.dialogs.allAnswersUsed());
 }
 
