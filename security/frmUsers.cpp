@@ -1,5 +1,7 @@
 #include "frmUsers.h"
 
+#include "FocusFilter.h"
+#include "KeyFilter.h"
 #include "frmMain.h"
 #include "frmUsersPrint.h"
 #include "frmVerify.h"
@@ -60,12 +62,7 @@ QString withoutTrailingBlanks(QString text)
     return text;
 }
 
-// Focus moved by window activation, a popup or the menu bar is no move between the controls.
-bool isControlFocusMove(const QEvent *event)
-{
-    const Qt::FocusReason r = static_cast<const QFocusEvent *>(event)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason;
-}
+bool isFocusMove(const QEvent *event) { return IsFocusMove(static_cast<const QFocusEvent *>(event)->reason()); }
 
 }  // namespace
 
@@ -132,12 +129,16 @@ frmUsers::frmUsers(const LoadKey &key, AppContext &context, QWidget *parent)
         setTabOrder(order.at(i - 1), order.at(i));
 
     // Text changes from the user and from code alike, as the boxes' change handlers expect.
+    // The whole text is held to the password rule after every change (typing, paste, drop); a
+    // refused key or paste changes nothing and runs no handler.
     connect(txtUser, &QLineEdit::textChanged, this, [this] {
-        if (FilterPasswordBox(txtUser, m_lastUser, ctx.state.PasswordChars))
+        const QString before = m_lastUser;
+        if (ApplyPasswordRule(txtUser, ctx.state.PasswordChars, m_lastUser) != before)
             txtUser_Change();
     });
     connect(txtPassword, &QLineEdit::textChanged, this, [this] {
-        if (FilterPasswordBox(txtPassword, m_lastPassword, ctx.state.PasswordChars))
+        const QString before = m_lastPassword;
+        if (ApplyPasswordRule(txtPassword, ctx.state.PasswordChars, m_lastPassword) != before)
             txtPassword_Change();
     });
     connect(lstUsers, &QListWidget::itemSelectionChanged, this, [this] { lstUsers_Click(); });
@@ -212,30 +213,6 @@ void frmUsers::selectEntry(int row)
         lstUsers->setCurrentRow(row);
     }
     lstUsers_Click();
-}
-
-bool frmUsers::FilterPasswordBox(QLineEdit *box, QString &last, const QString &chars)
-{
-    const QString text = box->text();
-    QString filtered = frmMain::FilterPassword(text, chars);
-    int cursor = int(frmMain::FilterPassword(text.left(box->cursorPosition()), chars).size());
-    if (filtered.size() > users::MaxTextLength) {
-        if (last.size() == users::MaxTextLength && filtered.size() == users::MaxTextLength + 1) {
-            filtered = last;  // a ninth character is refused
-            cursor -= 1;
-        } else {
-            filtered.truncate(users::MaxTextLength);
-        }
-    }
-    if (filtered != text) {
-        const QSignalBlocker block(box);
-        box->setText(filtered);
-        box->setCursorPosition(std::clamp(cursor, 0, int(filtered.size())));
-    }
-    if (filtered == last)
-        return false;  // a refused key or paste changes nothing
-    last = filtered;
-    return true;
 }
 
 // ---- name box ----
@@ -511,7 +488,7 @@ bool frmUsers::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::FocusIn:
-        if (!isControlFocusMove(event))
+        if (!isFocusMove(event))
             break;
         if (watched == txtUser) {
             txtUser_GotFocus();
@@ -529,7 +506,7 @@ bool frmUsers::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::FocusOut:
-        if (!isControlFocusMove(event))
+        if (!isFocusMove(event))
             break;
         if (watched == txtUser)
             txtUser_LostFocus();

@@ -32,10 +32,6 @@ public:
     // Both lists as they stand.
     UserList Entries() const;
 
-    // Holds a box to the password rule after any change (typing, paste, drop): upper case,
-    // password characters only, at most 8. True when the accepted text changed from last.
-    static bool FilterPasswordBox(QLineEdit *box, QString &last, const QString &passwordChars);
-
     // Key filters: set KeyAscii to 0 to drop the key (13 is Enter).
     void txtUser_KeyPress(int &KeyAscii);
     void txtPassword_KeyPress(int &KeyAscii);

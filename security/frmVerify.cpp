@@ -1,6 +1,7 @@
 #include "frmVerify.h"
 
 #include "SettingsWindow.h"
+#include "KeyFilter.h"
 #include "frmUsers.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ frmVerify::frmVerify(frmUsers *owner) : QDialog(owner), m_owner(owner)
     txtPassword->setContextMenuPolicy(Qt::NoContextMenu);
     txtPassword->installEventFilter(this);
     connect(txtPassword, &QLineEdit::textChanged, this, [this, owner] {
-        frmUsers::FilterPasswordBox(txtPassword, m_last, owner->context().state.PasswordChars);
+        ApplyPasswordRule(txtPassword, owner->context().state.PasswordChars, m_last);
     });
 
     auto button = [this](QPushButton *&member, const char *name, const QString &caption, int y) {

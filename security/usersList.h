@@ -1,6 +1,7 @@
 #pragma once
 // The names and passwords list of a secure printer: the job that sends it, the job that asks the
 // printer to print its own list, and the scrambled ".upl" file. No widgets here.
+#include "KeyFilter.h"
 #include "settingsfiles.h"
 
 #include <QByteArray>
@@ -19,7 +20,7 @@ inline const QString FileTitle = QStringLiteral("Names & Passwords list");
 inline const QString SaveQuestion = QStringLiteral("Do you want to save the Names & Passwords list?");
 inline const QString HelpTopic = QStringLiteral("4");
 
-inline constexpr int MaxTextLength = 8;  // a name or a password
+inline constexpr int MaxTextLength = PasswordRuleMaxLength;  // a name or a password, as the boxes take them
 inline constexpr int MaxEntriesSecure = 20;
 
 inline const QString Confirmation =

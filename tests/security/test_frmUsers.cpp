@@ -5,6 +5,7 @@
 #include "frmUsers.h"
 #include "frmUsersPrint.h"
 #include "frmVerify.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,15 +22,11 @@
 
 namespace {
 
-QByteArray E(const char *text) { return QByteArray(text).replace("~", "\x1b"); }
-
-const QByteArray Head = E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E");
-const QByteArray Tail = E("~E~%-12345X");
-QByteArray Login(const char *password)
+// A settings job logging in as ADMIN with the password given.
+QByteArray AdminJob(const QByteArray &body, const char *password)
 {
-    return E("~%u5WADMIN~%p") + QByteArray::number(qstrlen(password)) + 'W' + password + E("~%u1S");
+    return SettingsJobBytes(body, QStringLiteral("ADMIN"), QString::fromLatin1(password));
 }
-const QByteArray Logout = E("~%u0S");
 
 using Action = std::function<void()>;
 
@@ -131,15 +128,7 @@ public:
         enter()();
         QApplication::processEvents();
     }
-    QByteArray sendAndTakeJob()
-    {
-        t.dialogs.answerMessage(MsgResult::Ok);  // the confirmation
-        const qsizetype before = t.spooler.jobs.size();
-        w->cmdDownload->click();
-        EXPECT_EQ(t.spooler.jobs.size(), before + 1);
-        EXPECT_EQ(t.dialogs.messageTexts().value(t.dialogs.messageTexts().size() - 1), users::Confirmation);
-        return t.spooler.jobs.isEmpty() ? QByteArray() : t.spooler.jobs.last().data;
-    }
+    QByteArray send() { return sendAndTakeJob(t, w->cmdDownload, users::Confirmation); }
     // A verification dialog that the user answers by typing text and pressing OK (Enter with
     // viaEnter), or closes with Cancel when text is null.
     void verifyWith(const char *text, bool viaEnter = false)
@@ -287,7 +276,7 @@ TEST_F(UsersWindow, UpdatePrinterClickedStraightFromAddUpdateSendsTheEntryJustCo
     });
     ASSERT_EQ(t.spooler.jobs.size(), 1);
     EXPECT_EQ(t.spooler.jobs.at(0).data,
-              Head + Login("ADM1") + E("~%v1D~%u5S~%u4WCARL~%p2WC4~%u2S~%v0D") + Logout + Tail);
+              AdminJob(E("~%u5S~%u4WCARL~%p2WC4~%u2S"), "ADM1"));
     EXPECT_EQ(t.dialogs.messageTexts(), QStringList({users::Confirmation}));
     EXPECT_TRUE(t.state().CommandBuffer.isEmpty());
 }

@@ -3,12 +3,11 @@
 #include "modMain.h"
 #include "modUtilCrypt.h"
 #include "usersList.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray E(const char *text) { return QByteArray(text).replace("~", "\x1b"); }
 
 UserList L(std::initializer_list<std::pair<const char *, const char *>> entries)
 {
