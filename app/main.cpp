@@ -4,6 +4,7 @@
 #include "frmMain.h"
 #include "modMain.h"
 #include "netlineWindows.h"
+#include "platform.h"
 #include "resourcesWindows.h"
 #include "securityWindows.h"
 

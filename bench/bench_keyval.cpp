@@ -3,10 +3,13 @@
 // the same file with QFile, in the same run.
 //
 // usage: bench_keyval [MIB [ROUNDS]]     (QT_QPA_PLATFORM=offscreen without a display)
+#include "clock.h"
 #include "frmSecurity.h"
 #include "modConstants.h"
 #include "modUtilCrypt.h"
+#include "random.h"
 #include "settingsfiles.h"
+#include "settingsstore.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,6 +6,8 @@
 //   job-<seq>.bin. Each round sends the job once with lp and once with SendOutput; a send counts
 //   as done when the capture holds the whole job.
 #include "appstate.h"
+#include "clock.h"
+#include "dialogs.h"
 #include "modOutput.h"
 
 #include <QCoreApplication>

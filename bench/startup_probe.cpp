@@ -6,6 +6,7 @@
 // measure from the moment it started the process; the in-process steps go to stderr.
 #include "frmMain.h"
 #include "modMain.h"
+#include "platform.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -3,6 +3,7 @@
 #include "appstate.h"
 #include "faces.h"
 #include "modOutput.h"
+#include "pageprinter.h"
 
 #include <QFont>
 #include <QLocale>

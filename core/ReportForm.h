@@ -98,4 +98,4 @@ QString ReportLogoPath(const AppState &s);
 
 // Prints the form as one page on the named printer (that printer only). Returns false and
 // sets *error when the page could not be printed.
-bool PrintReportForm(AppContext &ctx, const QString &printerName, const ReportForm &form, QString *error = nullptr);
+[[nodiscard]] bool PrintReportForm(AppContext &ctx, const QString &printerName, const ReportForm &form, QString *error = nullptr);

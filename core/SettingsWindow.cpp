@@ -1,10 +1,12 @@
 #include "SettingsWindow.h"
 
+#include "clock.h"
 #include "clsKeyVal.h"
 #include "frmAbout.h"
 #include "modConstants.h"
 #include "modOutput.h"
 #include "modUtilHelp.h"
+#include "settingsstore.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -3,6 +3,7 @@
 #include "ReportForm.h"
 #include "faces.h"
 #include "appstate.h"
+#include "dialogs.h"
 #include "settingsfiles.h"
 #include "twips.h"
 
@@ -217,8 +218,8 @@ protected:
     // QSaveFile (WriteFileSafely). ReadFile returns Ok after setting the options; WrongFile or
     // Corrupt gives the wrong-file message, Unreadable a message with *error; on anything but Ok
     // it must have changed nothing. The defaults do the KeyVal and Lines layouts.
-    virtual QString WriteFile(const QString &path);
-    virtual ReadStatus ReadFile(const QString &path, QString *error);
+    [[nodiscard]] virtual QString WriteFile(const QString &path);
+    [[nodiscard]] virtual ReadStatus ReadFile(const QString &path, QString *error);
     // The save question's text; default from the params.
     virtual QString SaveQuestionText(SaveQuestionFor when) const;
     // After a successful Open (when openMarksSaved): default moves the focus to "Update Printer"

@@ -1,5 +1,6 @@
 #pragma once
-#include "platform.h"
+#include "printers.h"
+#include "services.h"
 
 #include <QByteArray>
 #include <QList>

@@ -27,22 +27,22 @@ public:
     // The file's text before scrambling: tag, CR LF, records.
     QByteArray KeyValText(const QString &tag, const QString &sep = QStringLiteral("|")) const;
     // Why this map cannot be written so that it reads back, or empty.
-    QString CheckWritable(const QString &sep = QStringLiteral("|")) const;
+    [[nodiscard]] QString CheckWritable(const QString &sep = QStringLiteral("|")) const;
     // Why one record of key and value would not read back as it was written, or empty.
-    static QString RecordProblem(QStringView key, QStringView value, QStringView sep = u"|");
+    [[nodiscard]] static QString RecordProblem(QStringView key, QStringView value, QStringView sep = u"|");
 
     // Writes the file. Returns an empty text on success, else what went wrong; a map that
     // would not read back is refused and nothing is written.
-    QString Persist(const QString &strModule, const QString &strFilename, const QString &strFileVersion,
+    [[nodiscard]] QString Persist(const QString &strModule, const QString &strFilename, const QString &strFileVersion,
                     bool Encrypt, IRandom &random, const QString &varSepPat = QStringLiteral("|")) const;
 
     // Reads the file and replaces the map on success. The wrong-file message is shown through
     // dialogs (when given) with the title strModule.
-    bool Depersist(const QString &strModule, const QString &strFilename, const QString &strFileVersion, bool Decrypt,
+    [[nodiscard]] bool Depersist(const QString &strModule, const QString &strFilename, const QString &strFileVersion, bool Decrypt,
                    const QString &varSepPat = QStringLiteral("|"), IDialogs *dialogs = nullptr,
                    QWidget *parent = nullptr);
     // The same on bytes already read.
-    ReadStatus DepersistBytes(QByteArray fileBytes, const QString &strFileVersion, bool Decrypt,
+    [[nodiscard]] ReadStatus DepersistBytes(QByteArray fileBytes, const QString &strFileVersion, bool Decrypt,
                               const QString &varSepPat = QStringLiteral("|"));
     ReadStatus lastStatus() const { return m_lastStatus; }
     QString lastError() const { return m_lastError; }

@@ -2,6 +2,7 @@
 
 #include "appstate.h"
 #include "modOutput.h"
+#include "settingsstore.h"
 
 namespace {
 

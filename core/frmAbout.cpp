@@ -1,8 +1,11 @@
 #include "frmAbout.h"
 
+#include "dialogs.h"
 #include "fontDemoPages.h"
 #include "frmMain.h"
 #include "faces.h"
+#include "settingsstore.h"
+#include "shell.h"
 #include "twips.h"
 
 #include <QAction>

@@ -3,9 +3,12 @@
 #include "modMain.h"
 
 #include "KeyFilter.h"
+#include "clock.h"
+#include "dialogs.h"
 #include "frmSplash.h"
 #include "mainCommands.h"
 #include "faces.h"
+#include "settingsstore.h"
 #include "twips.h"
 
 #include <QAction>

@@ -1,4 +1,5 @@
 // Direct commands, help, pages and the windows the main window opens.
+#include "dialogs.h"
 #include "frmAbout.h"
 #include "fontDemoPages.h"
 #include "frmMain.h"

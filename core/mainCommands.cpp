@@ -1,8 +1,10 @@
 #include "mainCommands.h"
 
+#include "dialogs.h"
 #include "modConstants.h"
 #include "modOutput.h"
 #include "settingsfiles.h"
+#include "shell.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,6 +3,7 @@
 #include "files.h"
 #include "modConstants.h"
 #include "modUtilCrypt.h"
+#include "settingsstore.h"
 
 #include <QDir>
 #include <QFileInfo>

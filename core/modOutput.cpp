@@ -1,3 +1,5 @@
+#include "clock.h"
+#include "dialogs.h"
 #include "modOutput.h"
 
 #include "files.h"

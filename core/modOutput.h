@@ -1,5 +1,6 @@
 #pragma once
 #include "appstate.h"
+#include "spooler.h"
 
 // What one call of the output routine did.
 struct OutputResult {

@@ -1,3 +1,5 @@
+#include "dialogs.h"
+#include "helpviewer.h"
 #include "modUtilHelp.h"
 
 #include "frmMain.h"

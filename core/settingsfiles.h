@@ -34,15 +34,15 @@ public:
     void addList(const QStringList &values);
     // Refuses values that would not read back: a line break anywhere, a double quote or
     // comma inside a listed value. Returns an empty text when all are fine.
-    QString validate() const;
+    [[nodiscard]] QString validate() const;
     // The file's bytes: tag line and value lines, each ended by CR LF.
     QByteArray toBytes(const QString &tag) const;
     // Validates and writes; returns an empty text on success.
-    QString save(const QString &path, const QString &tag) const;
+    [[nodiscard]] QString save(const QString &path, const QString &tag) const;
 
     // Reads a file; WrongFile when line 1 does not hold the tag.
-    ReadStatus read(const QString &path, const QString &tag, QString *error = nullptr);
-    ReadStatus parse(const QByteArray &bytes, const QString &tag);
+    [[nodiscard]] ReadStatus read(const QString &path, const QString &tag, QString *error = nullptr);
+    [[nodiscard]] ReadStatus parse(const QByteArray &bytes, const QString &tag);
     int lineCount() const { return int(m_lines.size()); }
     // Line n after the tag line (0-based); empty when missing.
     QString value(int n) const;

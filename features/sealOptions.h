@@ -67,7 +67,7 @@ bool NothingSet(const SealValues &v);
 
 // Why the resolution text cannot be sent, or empty: it must be empty or one of the list's
 // captions.
-QString ResolutionProblem(const QString &text);
+[[nodiscard]] QString ResolutionProblem(const QString &text);
 
 // The job body: one block per box that is neither empty nor "(no change)", the company ID,
 // the resolution, then the options block, each value's "<esc>" replaced before it is counted.

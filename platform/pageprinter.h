@@ -11,7 +11,7 @@ public:
     virtual ~IPagePrinter() = default;
     using DrawFn = std::function<void(QPainter &)>;
     // Returns false and sets *error when the page could not be printed.
-    virtual bool printPage(const QString &printerName, const QString &docName, const DrawFn &draw, QString *error) = 0;
+    [[nodiscard]] virtual bool printPage(const QString &printerName, const QString &docName, const DrawFn &draw, QString *error) = 0;
 };
 
 class QtPagePrinter : public IPagePrinter {

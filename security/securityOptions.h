@@ -87,7 +87,7 @@ bool IsPinValue(const QString &text);
 // A decryption password as the box accepts it: at most 128 characters, none above code 126.
 bool IsAcceptablePassword(const QString &text);
 // Why a password cannot be kept in a settings file (record marks the file cannot escape), or empty.
-QString PasswordFileProblem(const QString &password);
+[[nodiscard]] QString PasswordFileProblem(const QString &password);
 
 // The decryption password box: characters above code 126 are refused, typed or pasted.
 class PasswordValidator : public QValidator {
