@@ -67,8 +67,9 @@ public:
     }
 };
 
-// The grid's generic ascending order: numbers as numbers (before texts), texts as texts.
-bool genericLess(const QString &a, const QString &b)
+}  // namespace
+
+bool PrinterListLess(const QString &a, const QString &b)
 {
     bool an = false, bn = false;
     const double av = a.trimmed().toDouble(&an);
@@ -83,8 +84,7 @@ bool genericLess(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseSensitive) < 0;
 }
 
-// The switch output (1 to 8) that a port text names, or 0.
-int switchOutput(const QString &port)
+int SwitchOutputOfPort(const QString &port)
 {
     if (!port.contains(AutoSwitchMark))
         return 0;
@@ -103,6 +103,8 @@ int switchOutput(const QString &port)
     const int k = int(SwitchOutputs.indexOf(name.mid(3)));
     return k < 0 ? 0 : k + 1;
 }
+
+namespace {
 
 struct GateRow {
     const char *name;
@@ -579,7 +581,7 @@ bool frmMain::Form_Load()
         const PrinterInfo &p = s.Printers.at(i);
         Row r{p.name, p.port, p.driver, saved.value(p.name, OtherPrinter), i};
         if (plant)
-            if (const int k = switchOutput(p.port))
+            if (const int k = SwitchOutputOfPort(p.port))
                 s.SwitchPrinter[size_t(k)] = qint16(i);
         if (p.isDefault && !haveDefault) {
             defaultName = p.name;
@@ -595,7 +597,7 @@ bool frmMain::Form_Load()
                                    "try again.")
                         .arg(AppTitle));
 
-    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return genericLess(a.name, b.name); });
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return PrinterListLess(a.name, b.name); });
     {
         m_filling = true;  // the load applies the selection itself, at its end
         fgPrinters->setUpdatesEnabled(false);

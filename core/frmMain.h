@@ -208,6 +208,12 @@ private:
     bool m_filling = false;
 };
 
+// The grid's generic ascending order of printer names: numbers as numbers (before texts),
+// texts as texts.
+bool PrinterListLess(const QString &a, const QString &b);
+// The switch output (1 to 8) that a printer's port text names, or 0.
+int SwitchOutputOfPort(const QString &port);
+
 // The hooks with which Main creates and loads the main window, and afterwards shows
 // it with the Redirect Output toggles in step with the state.
 MainHooks MainFormHooks();

@@ -10,16 +10,10 @@ int collect(void *user, unsigned flags, cups_dest_t *dest)
     if (flags & CUPS_DEST_FLAGS_REMOVED)
         return 1;
     auto *printers = static_cast<QList<PrinterInfo> *>(user);
-    PrinterInfo p;
-    p.name = QString::fromUtf8(dest->name);
-    if (dest->instance)
-        p.name += QLatin1Char('/') + QString::fromUtf8(dest->instance);
-    const char *uri = cupsGetOption("device-uri", dest->num_options, dest->options);
-    p.port = uri ? QUrl::fromPercentEncoding(QByteArray(uri)) : QString();
-    const char *model = cupsGetOption("printer-make-and-model", dest->num_options, dest->options);
-    p.driver = model ? QString::fromUtf8(model) : QString();
-    p.isDefault = dest->is_default != 0;
-    printers->append(p);
+    printers->append(PrinterFromDest(dest->name, dest->instance,
+                                     cupsGetOption("device-uri", dest->num_options, dest->options),
+                                     cupsGetOption("printer-make-and-model", dest->num_options, dest->options),
+                                     dest->is_default != 0));
     return 1;
 }
 
@@ -42,6 +36,19 @@ QString probeSpooler(int timeoutMs)
 }
 
 } // namespace
+
+PrinterInfo PrinterFromDest(const char *name, const char *instance, const char *deviceUri, const char *makeAndModel,
+                            bool isDefault)
+{
+    PrinterInfo p;
+    p.name = QString::fromUtf8(name ? name : "");
+    if (instance)
+        p.name += QLatin1Char('/') + QString::fromUtf8(instance);
+    p.port = deviceUri ? QUrl::fromPercentEncoding(QByteArray(deviceUri)) : QString();
+    p.driver = makeAndModel ? QString::fromUtf8(makeAndModel) : QString();
+    p.isDefault = isDefault;
+    return p;
+}
 
 PrinterListResult CupsPrinterList::list()
 {

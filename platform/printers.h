@@ -9,6 +9,11 @@ struct PrinterInfo {
     bool isDefault = false;
 };
 
+// One queue as the spooler describes it (any of the texts may be missing): the name with its
+// instance, the device URI percent-decoded.
+PrinterInfo PrinterFromDest(const char *name, const char *instance, const char *deviceUri, const char *makeAndModel,
+                            bool isDefault);
+
 struct PrinterListResult {
     bool ok = true;          // false: the spooler could not be asked
     QString error;
