@@ -1,5 +1,6 @@
 #pragma once
 #include "printers.h"
+#include "runstate.h"
 #include "services.h"
 
 #include <QByteArray>
@@ -40,7 +41,9 @@ struct AppState {
     QList<QPair<QString, QString>> SavedProductTypes;
     bool ProductTypesChanged = false;
     QString ProductTypeSection;
-    std::array<qint16, 9> SwitchPrinter{};  // entries 1 to 8
+    // Entries 1 to 8: the printer index behind each output of an automatic switch, -1 for none
+    // (the load fills them only with the manufacturing keyword).
+    std::array<qint16, 9> SwitchPrinter{-1, -1, -1, -1, -1, -1, -1, -1, -1};
     qint16 TestPrinterIndex = 0;
 
     // Redirect Output toggles: printer, screen, file
@@ -56,6 +59,7 @@ enum RedirectToggle { RedirectPrinter = 0, RedirectScreen = 1, RedirectFile = 2 
 struct AppContext {
     AppState state;
     Platform platform;
+    RunState run;  // what libraries keep for the whole run (runstate.h)
 };
 
 inline const QString AppTitle = QStringLiteral("ZORV Printer Utility");

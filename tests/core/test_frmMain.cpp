@@ -599,15 +599,19 @@ TEST_F(MainWindow, AutomaticSwitchOutputsAreFoundOnlyWithTheKeyword)
     t.state().CommandLine = UpperCaseEachChar(QStringLiteral("x plantreveal"));
     load();
     EXPECT_TRUE(form->mnuManufacturing->menuAction()->isVisible());
-    const std::array<qint16, 9> expected{0, 0, -1, -1, -1, -1, -1, 1, 6};
+    const std::array<qint16, 9> expected{-1, 0, -1, -1, -1, -1, -1, 1, 6};
     EXPECT_EQ(t.state().SwitchPrinter, expected);
 
+    // Without the keyword the load leaves the entries as the state starts them: no printer, not
+    // even printer 0.
+    const std::array<qint16, 9> none{-1, -1, -1, -1, -1, -1, -1, -1, -1};
     form.reset();
-    t.state().SwitchPrinter = {};
+    t.state().SwitchPrinter = AppState().SwitchPrinter;
+    EXPECT_EQ(t.state().SwitchPrinter, none);
     t.state().CommandLine.clear();
     load();
     EXPECT_FALSE(form->mnuManufacturing->menuAction()->isVisible());
-    EXPECT_EQ(t.state().SwitchPrinter, (std::array<qint16, 9>{}));
+    EXPECT_EQ(t.state().SwitchPrinter, none);
 }
 
 TEST_F(MainWindow, PercentEncodedSwitchPortFromTheSystemList)
