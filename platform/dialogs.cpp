@@ -22,11 +22,20 @@ QMessageBox::StandardButton toButton(MsgResult r)
 
 } // namespace
 
+QString MessageDisplayText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 MsgResult QtDialogs::message(QWidget *parent, const MessageSpec &spec)
 {
     QMessageBox box(parent);
     box.setWindowTitle(spec.title);
-    box.setText(spec.text);
+    box.setTextFormat(Qt::PlainText);  // a file name holding "<" is no markup
+    box.setText(MessageDisplayText(spec.text));
     switch (spec.icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -65,6 +74,18 @@ QString QtDialogs::openFile(QWidget *parent, const FileDialogSpec &spec)
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     return dlg.selectedFiles().constFirst();
+}
+
+QStringList QtDialogs::openFiles(QWidget *parent, const FileDialogSpec &spec)
+{
+    QFileDialog dlg(parent, spec.title, spec.directory, spec.filter);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFiles);
+    if (!spec.fileName.isEmpty())
+        dlg.selectFile(spec.fileName);
+    if (dlg.exec() != QDialog::Accepted)
+        return {};
+    return dlg.selectedFiles();
 }
 
 QString QtDialogs::saveFile(QWidget *parent, const FileDialogSpec &spec)

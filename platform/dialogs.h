@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -32,6 +33,9 @@ public:
     virtual MsgResult message(QWidget *parent, const MessageSpec &spec) = 0;
     // Returns the chosen path, or empty when cancelled. Open needs an existing file.
     virtual QString openFile(QWidget *parent, const FileDialogSpec &spec) = 0;
+    // Open for several existing files: the chosen paths in the dialog's order, or an empty list
+    // when cancelled. The filter's first entry is selected when the dialog opens.
+    virtual QStringList openFiles(QWidget *parent, const FileDialogSpec &spec) = 0;
     // Returns the chosen path, or empty when cancelled. Asks before overwriting.
     virtual QString saveFile(QWidget *parent, const FileDialogSpec &spec) = 0;
     // Printer dialog: returns the chosen printer's name, or nothing when cancelled.
@@ -40,10 +44,16 @@ public:
     virtual int runModal(QDialog *dialog) = 0;
 };
 
+// A message text as a box shows it: a lone CR and CR LF become line breaks.
+QString MessageDisplayText(const QString &text);
+
+// The Qt dialogs. A message text shows a lone CR as a line break, as the original boxes did, and is
+// always plain text.
 class QtDialogs : public IDialogs {
 public:
     MsgResult message(QWidget *parent, const MessageSpec &spec) override;
     QString openFile(QWidget *parent, const FileDialogSpec &spec) override;
+    QStringList openFiles(QWidget *parent, const FileDialogSpec &spec) override;
     QString saveFile(QWidget *parent, const FileDialogSpec &spec) override;
     std::optional<QString> choosePrinter(QWidget *parent, const QString &title) override;
     int runModal(QDialog *dialog) override;

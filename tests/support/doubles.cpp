@@ -95,34 +95,45 @@ MsgResult ScriptedDialogs::message(QWidget *, const MessageSpec &spec)
     return a;
 }
 
-QString ScriptedDialogs::openFile(QWidget *, const FileDialogSpec &spec)
+namespace {
+// The next scripted answer; a dialog nobody scripted fails the test and is cancelled.
+template <typename T>
+T takeAnswer(std::deque<T> &answers, const char *what, const QString &title)
+{
+    if (answers.empty()) {
+        ADD_FAILURE() << "unexpected " << what << ": " << title.toStdString();
+        return T{};
+    }
+    T a = std::move(answers.front());
+    answers.pop_front();
+    return a;
+}
+}  // namespace
+
+void ScriptedDialogs::recordFile(const char *kind, const FileDialogSpec &spec)
 {
     Record r;
-    r.kind = QStringLiteral("open");
+    r.kind = QLatin1String(kind);
     r.file = spec;
     log.append(r);
-    if (m_files.empty()) {
-        ADD_FAILURE() << "unexpected open dialog: " << spec.title.toStdString();
-        return {};
-    }
-    const QString a = m_files.front();
-    m_files.pop_front();
-    return a;
+}
+
+QString ScriptedDialogs::openFile(QWidget *, const FileDialogSpec &spec)
+{
+    recordFile("open", spec);
+    return takeAnswer(m_files, "open dialog", spec.title);
+}
+
+QStringList ScriptedDialogs::openFiles(QWidget *, const FileDialogSpec &spec)
+{
+    recordFile("openFiles", spec);
+    return takeAnswer(m_fileLists, "open dialog for several files", spec.title);
 }
 
 QString ScriptedDialogs::saveFile(QWidget *, const FileDialogSpec &spec)
 {
-    Record r;
-    r.kind = QStringLiteral("save");
-    r.file = spec;
-    log.append(r);
-    if (m_saves.empty()) {
-        ADD_FAILURE() << "unexpected save dialog: " << spec.title.toStdString();
-        return {};
-    }
-    const QString a = m_saves.front();
-    m_saves.pop_front();
-    return a;
+    recordFile("save", spec);
+    return takeAnswer(m_saves, "save dialog", spec.title);
 }
 
 std::optional<QString> ScriptedDialogs::choosePrinter(QWidget *, const QString &title)
@@ -131,13 +142,7 @@ std::optional<QString> ScriptedDialogs::choosePrinter(QWidget *, const QString &
     r.kind = QStringLiteral("printer");
     r.title = title;
     log.append(r);
-    if (m_printers.empty()) {
-        ADD_FAILURE() << "unexpected printer dialog: " << title.toStdString();
-        return std::nullopt;
-    }
-    const auto a = m_printers.front();
-    m_printers.pop_front();
-    return a;
+    return takeAnswer(m_printers, "printer dialog", title);
 }
 
 int ScriptedDialogs::runModal(QDialog *dialog)

@@ -56,7 +56,7 @@ public:
 class ScriptedDialogs : public IDialogs {
 public:
     struct Record {
-        QString kind;  // "message", "open", "save", "printer", "modal"
+        QString kind;  // "message", "open", "openFiles", "save", "printer", "modal"
         MessageSpec message;
         FileDialogSpec file;
         QString title;
@@ -65,6 +65,8 @@ public:
     // Answers, consumed in order by the dialog of the matching kind.
     void answerMessage(MsgResult r) { m_messages.push_back(r); }
     void answerOpen(const QString &path) { m_files.push_back(path); }
+    // The paths an Open dialog for several files returns, in order; an empty list cancels it.
+    void answerOpenFiles(const QStringList &paths) { m_fileLists.push_back(paths); }
     void answerSave(const QString &path) { m_saves.push_back(path); }
     void answerPrinter(std::optional<QString> printer) { m_printers.push_back(printer); }
     // A modal window is handed to fn, which drives it and returns its result code.
@@ -79,6 +81,7 @@ public:
 
     MsgResult message(QWidget *parent, const MessageSpec &spec) override;
     QString openFile(QWidget *parent, const FileDialogSpec &spec) override;
+    QStringList openFiles(QWidget *parent, const FileDialogSpec &spec) override;
     QString saveFile(QWidget *parent, const FileDialogSpec &spec) override;
     std::optional<QString> choosePrinter(QWidget *parent, const QString &title) override;
     int runModal(QDialog *dialog) override;
@@ -88,12 +91,14 @@ public:
     QStringList messageTexts() const;
     bool allAnswersUsed() const
     {
-        return m_messages.empty() && m_files.empty() && m_saves.empty() && m_printers.empty() && m_modals.empty();
+        return m_messages.empty() && m_files.empty() && m_fileLists.empty() && m_saves.empty() && m_printers.empty() && m_modals.empty();
     }
 
 private:
+    void recordFile(const char *kind, const FileDialogSpec &spec);
     std::deque<MsgResult> m_messages;
     std::deque<QString> m_files, m_saves;
+    std::deque<QStringList> m_fileLists;
     std::deque<std::optional<QString>> m_printers;
     std::deque<std::function<int(QDialog *)>> m_modals;
 };
