@@ -5,10 +5,13 @@
 #include "frmUsers.h"
 #include "frmUsersPrint.h"
 #include "frmVerify.h"
+#include "modUtilCrypt.h"
 #include "windowtest.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -562,4 +565,313 @@ TEST_F(UsersWindow, AllThreeBoxesHoldThePasswordRuleWhateverIsTypedOrPasted)
     w->lstPasswords[0] = QStringLiteral("CHANGED");
     w->cmdDownload_Click();
     EXPECT_TRUE(t.spooler.jobs.isEmpty());
+}
+
+TEST_F(UsersWindow, SendsTheUsersWhenTheAdministratorPasswordIsUnchanged)
+{
+    openShown(2);
+    EXPECT_EQ(send(), AdminJob(E("~%u5S"), "ADM1"));  // the administrator alone
+    addEntry("bob", "b");
+    addEntry("al", "");
+    EXPECT_EQ(send(), AdminJob(E("~%u5S~%u3WBOB~%p1WB~%u2S~%u2WAL~%p0W~%u2S"), "ADM1"));
+    EXPECT_EQ(t.spooler.jobs.last().printer, QStringLiteral("MICR-1"));
+    EXPECT_TRUE(t.state().CommandBuffer.isEmpty());
+    w.reset();
+
+    // Without the login (product type 4) the bracket holds the body alone.
+    open(4, QString());
+    EXPECT_EQ(send(), SettingsJobBytes(E("~%u5S")));
+}
+
+TEST_F(UsersWindow, AChangedAdministratorPasswordIsVerifiedBeforeAnythingGoesOut)
+{
+    struct Case {
+        const char *what;
+        const char *typed;  // null: Cancel
+        bool viaEnter;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"verified with OK", "new pw", false, true},
+        {"verified with Enter", "new pw", true, true},
+        {"a different text", "new", false, false},
+        {"an empty text", "", false, false},
+        {"cancelled", nullptr, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        openShown(2);
+        addEntry("bob", "b");
+        t.dialogs.answerMessage(MsgResult::Ok);  // the ADMIN notice
+        addEntry("admin", "new pw");
+        t.dialogs.log.clear();
+        verifyWith(c.typed, c.viaEnter);
+        if (c.sent)
+            t.dialogs.answerMessage(MsgResult::Ok);  // verification passed
+        else if (c.typed)
+            t.dialogs.answerMessage(MsgResult::Ok);  // verification failed
+        if (c.sent)
+            t.dialogs.answerMessage(MsgResult::Ok);  // the confirmation
+        w->cmdDownload->click();
+        EXPECT_TRUE(t.dialogs.allAnswersUsed());
+        EXPECT_EQ(w->VerifyPassword, QStringLiteral("*"));
+        const QList<MessageSpec> m = t.dialogs.messages();
+        if (c.sent) {
+            ASSERT_EQ(t.spooler.jobs.size(), 1);
+            // Entry 0 first; the login still carries the password in force before.
+            EXPECT_EQ(t.spooler.jobs.at(0).data,
+                      AdminJob(E("~%u5S~%u5WADMIN~%p6WNEW PW~%u4S~%u3WBOB~%p1WB~%u2S"), "ADM1"));
+            ASSERT_EQ(m.size(), 2);
+            EXPECT_EQ(m.at(0).title, QStringLiteral("Verification Passed"));
+            EXPECT_EQ(m.at(0).text, QStringLiteral("Verification of the NEW Administrator Password was successful.\n"
+                                                   "The initial Administrator Password entered will be updated\n"
+                                                   "in the Printer Utility."));
+            EXPECT_EQ(m.at(0).icon, MsgIcon::Information);
+            EXPECT_EQ(m.at(1).text, users::Confirmation);
+            EXPECT_EQ(t.state().AdminPassword, QStringLiteral("NEW PW"));
+            // Now unchanged: the next send starts at entry 1, logging in with the new password.
+            EXPECT_EQ(send(), AdminJob(E("~%u5S~%u3WBOB~%p1WB~%u2S"), "NEW PW"));
+        } else {
+            EXPECT_TRUE(t.spooler.jobs.isEmpty());
+            EXPECT_EQ(t.state().AdminPassword, QStringLiteral("ADM1"));
+            if (c.typed) {
+                ASSERT_EQ(m.size(), 1);
+                EXPECT_EQ(m.at(0).title, QStringLiteral("Verification Failed"));
+                EXPECT_EQ(m.at(0).text, QStringLiteral("Verification of the NEW Administrator Password was unsuccessful.\n"
+                                                       "The Update Printer process has been canceled.\n"
+                                                       "The Names & Passwords list was NOT sent to the selected printer."));
+                EXPECT_EQ(m.at(0).icon, MsgIcon::Critical);
+            } else {
+                EXPECT_TRUE(m.isEmpty());
+            }
+        }
+        w.reset();
+        t.dialogs.log.clear();
+        t.spooler.jobs.clear();
+    }
+}
+
+TEST_F(UsersWindow, AVerifiedChangeThatDidNotGoOutIsSentAgainNextTime)
+{
+    openShown(5);
+    t.dialogs.answerMessage(MsgResult::Ok);  // the ADMIN notice
+    addEntry("admin", "zz");
+    t.spooler.unknownPrinters << QStringLiteral("MICR-1");
+    verifyWith("zz");
+    t.dialogs.answerMessage(MsgResult::Ok);  // verification passed
+    t.dialogs.answerMessage(MsgResult::Ok);  // the output routine's own message
+    w->cmdDownload->click();
+    EXPECT_TRUE(t.spooler.jobs.isEmpty());
+    EXPECT_EQ(t.dialogs.messageTexts().last(), QStringLiteral("The Printer was not recognized."));
+    EXPECT_FALSE(t.dialogs.messageTexts().contains(users::Confirmation));
+    EXPECT_EQ(t.state().AdminPassword, QStringLiteral("ADM1"));
+    EXPECT_TRUE(t.state().CommandBuffer.isEmpty());
+
+    t.spooler.unknownPrinters.clear();
+    verifyWith("zz");
+    t.dialogs.answerMessage(MsgResult::Ok);
+    EXPECT_EQ(send(), AdminJob(E("~%u5S~%u5WADMIN~%p2WZZ~%u4S"), "ADM1"));
+    EXPECT_EQ(t.state().AdminPassword, QStringLiteral("ZZ"));
+}
+
+TEST_F(UsersWindow, PrinterResidentListAsksThePrinterToPrintItsOwnList)
+{
+    open(1);
+    t.state().CommandBuffer = "left over";
+    w->mnuFilePrinter->trigger();
+    ASSERT_EQ(t.spooler.jobs.size(), 1);
+    EXPECT_EQ(t.spooler.jobs.at(0).data, CommandJobBytes(E("~%u-1S"), QStringLiteral("ADMIN"), QStringLiteral("ADM1")));
+    EXPECT_TRUE(t.dialogs.messages().isEmpty());
+}
+
+namespace {
+
+// The plain text of a ".upl" file.
+QByteArray plainUpl(const QString &path)
+{
+    const QByteArray bytes = readFile(path);
+    if (!bytes.endsWith("\r\n"))
+        return {};
+    return DecryptString(bytes.chopped(2));
+}
+
+QByteArray scrambledUpl(const QByteArray &plain)
+{
+    SequenceRandom r({5, 200, 33});
+    return EncryptString(plain, r) + "\r\n";
+}
+
+}  // namespace
+
+TEST_F(UsersWindow, SavedListReadsBackOwnerOnlyAndScrambled)
+{
+    openShown(2, QString());
+    addEntry("bob", "pw1");
+    addEntry("al", "");
+    const QString file = t.tempDir + QStringLiteral("/staff.upl");
+    ASSERT_TRUE(writeFile(file, "old, readable by all"));
+    QFile(file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                               QFileDevice::ReadOther);
+    t.dialogs.answerSave(file);
+    w->mnuFileSaveAs->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(seen(), QStringLiteral("ADMIN,BOB,AL | ,PW1, | user= pass= | on= focus=txtUser"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Names & Passwords - staff.upl"));
+    const QFileDevice::Permissions perms = QFileInfo(file).permissions();
+    EXPECT_TRUE(perms.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_FALSE(perms & (QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                          QFileDevice::ReadOther | QFileDevice::WriteOther));
+    EXPECT_FALSE(readFile(file).contains("ZORVUPL"));
+    EXPECT_EQ(plainUpl(file), QByteArray("[ZORVUPL,v1.0]\r\n(ADMIN|)(BOB|PW1)(AL|)"));
+
+    w->mnuFileNew->trigger();  // saved: no question
+    EXPECT_EQ(w->Entries().names, QStringList({"ADMIN"}));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Names & Passwords"));
+    run({{"type something", type("x"), nullptr}});
+    t.dialogs.answerOpen(file);
+    w->mnuFileOpen->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(seen(), QStringLiteral("ADMIN,BOB,AL | ,PW1, | user= pass= | on= focus=txtUser"));
+    EXPECT_EQ(w->CurrentFile, file);
+    EXPECT_EQ(t.settings.get(t.state().FoldersSection, QStringLiteral("Names & Passwords"), QString()),
+              t.tempDir + QLatin1Char('/'));
+    EXPECT_EQ(t.dialogs.log.at(1).file.title, QStringLiteral("Open File"));
+    EXPECT_EQ(t.dialogs.log.at(1).file.filter, QStringLiteral("Names & Passwords list (*.upl);;All Files (*)"));
+    EXPECT_TRUE(t.dialogs.messages().isEmpty());
+}
+
+TEST_F(UsersWindow, AFileTheWindowWouldNotHoldChangesNothing)
+{
+    const QByteArray tag = "[ZORVUPL,v1.0]\r\n";
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } wrong[] = {
+        {"empty", QByteArray()},
+        {"plain text", tag + "(ADMIN|X)\r\n"},
+        {"odd length", scrambledUpl(tag + "(ADMIN|X)").chopped(1)},
+        {"truncated", scrambledUpl(tag + "(ADMIN|X)").chopped(6) + "\r\n"},
+        {"no records", scrambledUpl(tag)},
+        {"first is not the administrator", scrambledUpl(tag + "(BOB|X)")},
+        {"a name too long", scrambledUpl(tag + "(ADMIN|X)(ABCDEFGHI|X)")},
+        {"another window's scrambled file", scrambledUpl("[ZORVPSF,v1.0]\r\n{{SCMM|MICR On}}\r\n")},
+    };
+    openShown(2);
+    addEntry("keep", "k");
+    const QString kept = t.tempDir + QStringLiteral("/kept.upl");
+    t.dialogs.answerSave(kept);
+    w->mnuFileSaveAs->trigger();
+    addEntry("pending", "p");
+    for (const auto &c : wrong) {
+        SCOPED_TRACE(c.what);
+        const QString file = t.tempDir + QStringLiteral("/wrong.upl");
+        ASSERT_TRUE(writeFile(file, c.bytes));
+        t.dialogs.answerMessage(MsgResult::No);  // the save question
+        t.dialogs.answerOpen(file);
+        t.dialogs.answerMessage(MsgResult::Ok);
+        w->mnuFileOpen->trigger();
+        const MessageSpec m = t.dialogs.messages().last();
+        EXPECT_EQ(m.text, QStringLiteral("Incorrect file type or file contains corrupt information."));
+        EXPECT_EQ(m.title, QStringLiteral("Names & Passwords list"));
+        EXPECT_EQ(w->Entries().names, QStringList({"ADMIN", "KEEP", "PENDING"}));
+        EXPECT_EQ(w->CurrentFile, kept);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Names & Passwords - kept.upl"));
+        EXPECT_FALSE(w->FileSaved);
+        EXPECT_EQ(readFile(file), c.bytes);
+    }
+    // A file too large to be a list: a clear error, nothing changed.
+    const QString huge = t.tempDir + QStringLiteral("/huge.upl");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(MaxSettingsFileSize + 2));
+    }
+    t.dialogs.answerMessage(MsgResult::No);
+    t.dialogs.answerOpen(huge);
+    t.dialogs.answerMessage(MsgResult::Ok);
+    w->mnuFileOpen->trigger();
+    EXPECT_TRUE(t.dialogs.messages().last().text.contains(QStringLiteral("huge.upl")));
+    EXPECT_EQ(w->Entries().names, QStringList({"ADMIN", "KEEP", "PENDING"}));
+    EXPECT_TRUE(t.dialogs.allAnswersUsed());
+}
+
+TEST_F(UsersWindow, OpenReadsAsManyRecordsAsTheProductTypeAllows)
+{
+    QByteArray plain = "[ZORVUPL,v1.0]\r\n(ADMIN|A)";
+    for (int k = 1; k < 25; ++k)
+        plain += "(U" + QByteArray::number(k) + "|P)";
+    const QString file = t.tempDir + QStringLiteral("/many.upl");
+    ASSERT_TRUE(writeFile(file, scrambledUpl(plain)));
+
+    open(3);
+    t.dialogs.answerOpen(file);
+    w->mnuFileOpen->trigger();
+    EXPECT_EQ(w->Entries().names, QStringList({"ADMIN"}));
+    EXPECT_EQ(w->lstPasswords, QStringList({"A"}));
+    w.reset();
+
+    openShown(1);
+    t.dialogs.answerOpen(file);
+    w->mnuFileOpen->trigger();
+    EXPECT_EQ(w->lstUsers->count(), 25);
+    t.dialogs.answerMessage(MsgResult::Ok);
+    addEntry("new", "n");
+    EXPECT_EQ(w->lstUsers->count(), 25);
+    EXPECT_TRUE(t.dialogs.messageTexts().last().endsWith(QStringLiteral("are: 20")));
+    addEntry("u24", "changed");
+    EXPECT_EQ(w->lstPasswords.last(), QStringLiteral("CHANGED"));
+}
+
+TEST_F(UsersWindow, NewKeepsAnUnsavedListUnsavedSoClosingStillAsks)
+{
+    openShown(2);
+    addEntry("moe", "m");
+    w->FileSaved = false;
+    t.dialogs.answerMessage(MsgResult::No);  // New's save question
+    w->mnuFileNew->trigger();
+    EXPECT_EQ(t.dialogs.messages().last().text, QStringLiteral("Do you want to save the Names & Passwords list?"));
+    EXPECT_EQ(t.dialogs.messages().last().buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(w->Entries().names, QStringList({"ADMIN"}));
+    EXPECT_FALSE(w->FileSaved);
+    t.dialogs.answerMessage(MsgResult::No);
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(t.dialogs.messages().last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(t.dialogs.messages().size(), 2);
+
+    // Deleting does not make a list unsaved; a commit does.
+    openShown(2);
+    addEntry("ned", "n");
+    w->FileSaved = true;
+    run({{"select NED", clickRow(1), nullptr}, {"delete", click(w->cmdDeleteUser), "ADMIN | ADM1 | user= pass= | on= focus=txtUser"}});
+}
+
+TEST_F(UsersWindow, ReportListsTheNamesAndMasksEveryPassword)
+{
+    open(5);
+    const UserList list{{"ADMIN", "OLIVE", "PAT"}, {"SECRET9", "", "QWERTYUI"}};
+    w->lstUsers->addItems(list.names.mid(1));
+    w->lstPasswords = list.passwords;
+    const QString file = t.tempDir + QStringLiteral("/report.upl");
+    t.dialogs.answerSave(file);
+    w->mnuFileSaveAs->trigger();
+    t.dialogs.answerPrinter(QStringLiteral("Office Laser"));
+    w->mnuFilePrint->trigger();
+    const QString text = pdfText(t.pagePrinter->path());
+    EXPECT_EQ(t.pagePrinter->lastPrinter(), QStringLiteral("Office Laser"));
+    for (const char *expected :
+         {"Printer Utility Names & Passwords", "Name", "Password", "ADMIN", "OLIVE", "PAT", "*******", "********",
+          "Important Information", "This Names & Passwords list was generated from the current list",
+          "Names & Passwords window.", "the list will not be", "report.upl"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+    EXPECT_FALSE(text.contains(QStringLiteral("SECRET")));
+    EXPECT_FALSE(text.contains(QStringLiteral("QWERTY")));
+    EXPECT_EQ(text.count(QLatin1Char('*')), 7 + 8);
+    EXPECT_FALSE(text.contains(QStringLiteral("&&")));
+
+    // The report form's columns line by line.
+    ReportForm form;
+    frmUsersPrint::Form_Load(form, t.state(), list);
+    EXPECT_EQ(form.text(QStringLiteral("txtUserName")), QStringLiteral("ADMIN\r\nOLIVE\r\nPAT\r\n"));
+    EXPECT_EQ(form.text(QStringLiteral("txtUserPassword")), QStringLiteral("*******\r\n\r\n********\r\n"));
 }
