@@ -448,7 +448,7 @@ ReadStatus frmUsers::ReadFile(const QString &path, QString *error)
         return ReadStatus::Unreadable;
     }
     UserList list;
-    const ReadStatus st = ReadUpl(bytes, m_maxEntries, ctx.state.AdminUser, ctx.state.PasswordChars, &list);
+    const ReadStatus st = ReadUpl(std::move(bytes), m_maxEntries, ctx.state.AdminUser, ctx.state.PasswordChars, &list);
     if (st == ReadStatus::Ok)
         setList(list);
     return st;

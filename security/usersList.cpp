@@ -116,40 +116,45 @@ QString UplWriteProblem(const UserList &list, const QString &adminUser, const QS
     return {};
 }
 
-ReadStatus ReadUpl(const QByteArray &bytes, int maxEntries, const QString &adminUser, const QString &passwordChars,
+ReadStatus ReadUpl(QByteArray bytes, int maxEntries, const QString &adminUser, const QString &passwordChars,
                    UserList *out)
 {
     // The scrambled text comes in pairs of bytes and ends with an unscrambled CR LF; the whole
     // content is unscrambled, so the CR LF becomes one character after the last record.
     if (bytes.size() % 2 != 0 || !bytes.endsWith("\r\n"))
         return ReadStatus::WrongFile;
-    const QByteArray text = DecryptString(bytes);
+    const QByteArray text = DecryptString(std::move(bytes));
     if (!text.contains(toAnsi(users::FileTag)))
         return ReadStatus::WrongFile;
 
     const CharSet chars(passwordChars);
+    const QByteArrayView all(text);
     UserList list;
+    // Room for the records at once (a file of nothing but "(" gets no more than a bounded guess).
+    const qsizetype records = maxEntries == 1 ? 1 : std::min<qsizetype>(text.count('('), 1 << 18);
+    list.names.reserve(records);
+    list.passwords.reserve(records);
     qsizetype pos = 0;
     while (true) {
-        const qsizetype open = text.indexOf('(', pos);
+        const qsizetype open = all.indexOf('(', pos);
         if (open < 0)
             break;
-        const qsizetype close = text.indexOf(')', open);
+        const qsizetype close = all.indexOf(')', open);
         if (close < 0)
             return ReadStatus::WrongFile;
-        const QByteArray record = text.mid(open + 1, close - open - 1);
+        const QByteArrayView record = all.sliced(open + 1, close - open - 1);
         const qsizetype bar = record.indexOf('|');
         if (bar < 0)
             return ReadStatus::WrongFile;
         // Latin-1 is enough: every password character is ASCII, anything else is refused.
-        const QString name = QString::fromLatin1(record.left(bar));
-        const QString password = QString::fromLatin1(record.mid(bar + 1));
+        QString name = QString::fromLatin1(record.first(bar));
+        QString password = QString::fromLatin1(record.sliced(bar + 1));
         if (!nameProblem(name, chars).isEmpty() || !textProblem(password, chars, "password").isEmpty())
             return ReadStatus::WrongFile;
         if ((list.size() == 0) != (name == adminUser))
             return ReadStatus::WrongFile;
-        list.names << name;
-        list.passwords << password;
+        list.names << std::move(name);
+        list.passwords << std::move(password);
         pos = close + 1;
         if (maxEntries == 1)
             break;

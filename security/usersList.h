@@ -85,5 +85,5 @@ QString UplWriteProblem(const UserList &list, const QString &adminUser, const QS
 // broken record, a name or password the window would not take, no record, a first name other
 // than adminUser, or adminUser again later. With maxEntries 1 only the first record is read;
 // otherwise every record is, even beyond the maximum.
-ReadStatus ReadUpl(const QByteArray &bytes, int maxEntries, const QString &adminUser, const QString &passwordChars,
+ReadStatus ReadUpl(QByteArray bytes, int maxEntries, const QString &adminUser, const QString &passwordChars,
                    UserList *out);
