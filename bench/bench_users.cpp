@@ -3,10 +3,15 @@
 // QFile and filling a bare QListWidget with the same names, in the same run.
 //
 // usage: bench_users [RECORDS [ROUNDS]]     (QT_QPA_PLATFORM=offscreen without a display)
+#include "clock.h"
+#include "dialogs.h"
 #include "frmUsers.h"
 #include "modConstants.h"
 #include "modMain.h"
+#include "platform.h"
+#include "random.h"
 #include "settingsfiles.h"
+#include "settingsstore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
