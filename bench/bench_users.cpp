@@ -32,6 +32,7 @@ public:
         return spec.defaultButton;
     }
     QString openFile(QWidget *, const FileDialogSpec &) override { return {}; }
+    QStringList openFiles(QWidget *, const FileDialogSpec &) override { return {}; }
     QString saveFile(QWidget *, const FileDialogSpec &) override { return {}; }
     std::optional<QString> choosePrinter(QWidget *, const QString &) override { return std::nullopt; }
     int runModal(QDialog *) override { return 0; }
