@@ -80,5 +80,5 @@ private:
 void WriteOffsetFields(LineSettingsText &lines, const OffsetTexts &texts, const QString &rotateCaption);
 // Reads line 2: false when it is missing, has fewer than five fields, or a text breaks the box
 // rule or the range. A fifth field that is no rotate caption reads as "(no change)".
-bool ReadOffsetFields(const LineSettingsText &lines, const OptionPairTable &rotate, OffsetTexts *texts,
+[[nodiscard]] bool ReadOffsetFields(const LineSettingsText &lines, const OptionPairTable &rotate, OffsetTexts *texts,
                       int *rotateIndex);
