@@ -81,4 +81,4 @@ void WriteOffsetFields(LineSettingsText &lines, const OffsetTexts &texts, const 
 // Reads line 2: false when it is missing, has fewer than five fields, or a text breaks the box
 // rule or the range. A fifth field that is no rotate caption reads as "(no change)".
 [[nodiscard]] bool ReadOffsetFields(const LineSettingsText &lines, const OptionPairTable &rotate, OffsetTexts *texts,
-                      int *rotateIndex);
+                                    int *rotateIndex);
