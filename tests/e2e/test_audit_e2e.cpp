@@ -16,13 +16,7 @@ TEST(AuditE2e, UpdatePrinterJobArrivesByteForByte)
     ZORV_REQUIRE_SPOOLER(spooler);
     spooler.reset();
 
-    TestContext t;
-    CupsSpooler cups;
-    t.ctx.platform.spooler = &cups;
-    t.setPrinters({spooler.queue});
-    t.state().ProductCode = 5;
-    t.state().UseLogin = true;
-    t.state().AdminPassword = QStringLiteral("AUD1T");
+    E2eContext t(spooler, 5, QStringLiteral("AUD1T"));
 
     Loaded<frmAudit> w(t.ctx);
     choose(w.cboSortDirection, QStringLiteral("Ascending"));

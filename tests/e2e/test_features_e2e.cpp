@@ -15,13 +15,7 @@ TEST(SealE2e, UpdatePrinterJobArrivesByteForByte)
     ZORV_REQUIRE_SPOOLER(spooler);
     spooler.reset();
 
-    TestContext t;
-    CupsSpooler cups;
-    t.ctx.platform.spooler = &cups;
-    t.setPrinters({spooler.queue});
-    t.state().ProductCode = 5;
-    t.state().UseLogin = true;
-    t.state().AdminPassword = QStringLiteral("S3AL");
+    E2eContext t(spooler, 5, QStringLiteral("S3AL"));
 
     Loaded<frmSeal> w(t.ctx);
     const char *texts[seal::BoxCount] = {"tmpl.est", "Jo Ng", "99.01", "4455", "021000021", "27.04.2005",

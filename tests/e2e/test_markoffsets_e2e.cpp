@@ -17,13 +17,7 @@ TEST(MarkOffsetsE2e, PatternThenSamplePageArriveInOrder)
     ZORV_REQUIRE_SPOOLER(spooler);
     spooler.reset();
 
-    TestContext t;
-    CupsSpooler cups;
-    t.ctx.platform.spooler = &cups;
-    t.setPrinters({spooler.queue});
-    t.state().ProductCode = 5;
-    t.state().UseLogin = true;
-    t.state().AdminPassword = QStringLiteral("Adm1n");
+    E2eContext t(spooler, 5, QStringLiteral("Adm1n"));
     t.state().AppDataDir = QStringLiteral(ZORV_PROGRAM_DIR "/AppData/");  // the installed sample page
 
     Loaded<frmMarkPattern> w(t.ctx);
@@ -51,13 +45,7 @@ TEST(MarkOffsetsE2e, OffsetsThenQualityDocumentArriveInOrder)
     ZORV_REQUIRE_SPOOLER(spooler);
     spooler.reset();
 
-    TestContext t;
-    CupsSpooler cups;
-    t.ctx.platform.spooler = &cups;
-    t.setPrinters({spooler.queue});
-    t.state().ProductCode = 2;
-    t.state().UseLogin = true;
-    t.state().AdminPassword = QStringLiteral("Adm1n");
+    E2eContext t(spooler, 2, QStringLiteral("Adm1n"));
 
     Loaded<frmPageOffset> w(t.ctx);
     type(w.txtImageY, QStringLiteral("12"));

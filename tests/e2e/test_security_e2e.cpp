@@ -16,13 +16,7 @@ TEST(SecurityE2e, UpdatePrinterJobArrivesByteForByte)
     ZORV_REQUIRE_SPOOLER(spooler);
     spooler.reset();
 
-    TestContext t;
-    CupsSpooler cups;
-    t.ctx.platform.spooler = &cups;
-    t.setPrinters({spooler.queue});
-    t.state().ProductCode = 2;
-    t.state().UseLogin = true;
-    t.state().AdminPassword = QStringLiteral("Adm1n");
+    E2eContext t(spooler, 2, QStringLiteral("Adm1n"));
 
     Loaded<frmSecurity> w(t.ctx);
     choose(w.cboMICRmode, QStringLiteral("MICR On"));

@@ -7,7 +7,6 @@
 #include "frmSeal.h"
 #include "frmSealPrint.h"
 #include "modUtilCrypt.h"
-#include "windowRegistry.h"
 #include "windowtest.h"
 
 #include <QAction>
@@ -617,23 +616,10 @@ TEST(SealReport, InformationTextAndPlaces)
 TEST(SealFromMainWindow, MenuItemOpensTheWindowForItsProductTypes)
 {
     TestContext t;
-    t.printers.add(QStringLiteral("Check Printer"), QStringLiteral("socket://10.0.0.9"), QStringLiteral("PCL"), true);
-    auto form = std::make_unique<frmMain>(t.ctx);
-    t.state().MainForm = form.get();
-    form->endProgram = [] {};
-    ASSERT_TRUE(form->Form_Load());
+    MainWindowUnderTest form(t, QStringLiteral("MICR Secure Printer"));
     RegisterFeaturesWindows();
-
-    const int item = int(frmMain::ProductCaptions().indexOf(QStringLiteral("MICR Secure Printer")));
-    form->runPopup = [&](QMenu *, const QPoint &) {
-        QAction *a = form->mnuProductList[size_t(item)];
-        a->trigger();
-        return a;
-    };
-    form->txtProduct_Click();
     ASSERT_EQ(t.state().ProductCode, 2);
     ASSERT_TRUE(form->mnuSettingsSeal->isEnabled());
-    t.dialogs.log.clear();
 
     bool ran = false;
     t.dialogs.answerModal([&](QDialog *d) {
@@ -655,9 +641,6 @@ TEST(SealFromMainWindow, MenuItemOpensTheWindowForItsProductTypes)
     EXPECT_EQ(t.spooler.jobs.at(0).printer, QStringLiteral("Check Printer"));
     EXPECT_TRUE(t.spooler.jobs.at(0).data.contains("\x1b%v1D\x1b%h8W" + hex("0000000400020002") + "\x1b%v0D"));
     EXPECT_EQ(t.dialogs.log.value(0).objectName, QStringLiteral("frmSeal"));
-
-    t.state().MainForm = nullptr;
-    ClearWindowRegistry();
 }
 
 // Pictures of the window and its report; written where ZORV_SCREENSHOT_DIR points, if set.

@@ -5,7 +5,7 @@
 #include "frmMain.h"
 #include "frmMarkPattern.h"
 #include "frmPageOffset.h"
-#include "windowRegistry.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -14,25 +14,12 @@
 TEST(MarkOffsetsFromMainWindow, MenuItemsShowTheWindowsModallyOwnedByTheMainWindow)
 {
     TestContext t;
-    t.printers.add(QStringLiteral("Check Printer"), QStringLiteral("socket://10.0.0.9"), QStringLiteral("PCL"), true);
-    auto form = std::make_unique<frmMain>(t.ctx);
-    t.state().MainForm = form.get();
-    form->endProgram = [] {};
-    ASSERT_TRUE(form->Form_Load());
-    RegisterFeaturesWindows();
-
     // "VQ MICR Secure Printer" (type 5) enables both items.
-    const int item = int(frmMain::ProductCaptions().indexOf(QStringLiteral("VQ MICR Secure Printer")));
-    form->runPopup = [&](QMenu *, const QPoint &) {
-        QAction *a = form->mnuProductList[size_t(item)];
-        a->trigger();
-        return a;
-    };
-    form->txtProduct_Click();
+    MainWindowUnderTest form(t, QStringLiteral("VQ MICR Secure Printer"));
+    RegisterFeaturesWindows();
     ASSERT_EQ(t.state().ProductCode, 5);
     ASSERT_TRUE(form->mnuSettingsZORVmark->isEnabled());
     ASSERT_TRUE(form->mnuSettingsPageOffset->isEnabled());
-    t.dialogs.log.clear();
 
     QStringList shown;
     const auto sendAndClose = [&](QDialog *d) {
@@ -59,7 +46,4 @@ TEST(MarkOffsetsFromMainWindow, MenuItemsShowTheWindowsModallyOwnedByTheMainWind
     EXPECT_TRUE(t.spooler.jobs.at(0).data.contains("\x1b%v1D\x1b%w4P\x1b%w32W"));
     EXPECT_TRUE(t.spooler.jobs.at(1).data.contains("\x1b%v1D\x1b%v0D"));
     EXPECT_TRUE(t.dialogs.allAnswersUsed());
-
-    t.state().MainForm = nullptr;
-    ClearWindowRegistry();
 }

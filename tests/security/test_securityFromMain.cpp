@@ -3,7 +3,7 @@
 #include "frmMain.h"
 #include "frmSecurity.h"
 #include "securityWindows.h"
-#include "windowRegistry.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -13,24 +13,10 @@
 TEST(SecurityFromMainWindow, MenuItemShowsTheWindowModallyOwnedByTheMainWindow)
 {
     TestContext t;
-    t.printers.add(QStringLiteral("Check Printer"), QStringLiteral("socket://10.0.0.9"), QStringLiteral("PCL"), true);
-    auto form = std::make_unique<frmMain>(t.ctx);
-    t.state().MainForm = form.get();
-    form->endProgram = [] {};
-    ASSERT_TRUE(form->Form_Load());
+    MainWindowUnderTest form(t, QStringLiteral("MICR Secure Printer"));
     RegisterSecurityWindows();
-
-    // Product type "MICR Secure Printer" through the product popup.
-    const int item = int(frmMain::ProductCaptions().indexOf(QStringLiteral("MICR Secure Printer")));
-    form->runPopup = [&](QMenu *, const QPoint &) {
-        QAction *a = form->mnuProductList[size_t(item)];
-        a->trigger();
-        return a;
-    };
-    form->txtProduct_Click();
     ASSERT_EQ(t.state().ProductCode, 2);
     ASSERT_TRUE(form->mnuSecuritySecurity->isEnabled());
-    t.dialogs.log.clear();
 
     bool ran = false;
     t.dialogs.answerModal([&](QDialog *d) {

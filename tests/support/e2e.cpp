@@ -116,3 +116,12 @@ bool noFurtherCaptures(const QString &dir, int expectedTotal, int quietMs)
     }
     return captureCount(dir) <= expectedTotal;
 }
+
+E2eContext::E2eContext(const E2eSpooler &spooler, qint16 productCode, const QString &adminPassword)
+{
+    ctx.platform.spooler = &cups;
+    setPrinters({spooler.queue});
+    ctx.state.ProductCode = productCode;
+    ctx.state.UseLogin = true;
+    ctx.state.AdminPassword = adminPassword;
+}

@@ -1,5 +1,8 @@
 #pragma once
 // End-to-end helpers: the private spooler started by scripts/spooler and its capture folders.
+#include "doubles.h"
+#include "spooler.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -62,3 +65,12 @@ void clearCaptures(const QString &dir);
 QList<QByteArray> waitForCaptures(const QString &dir, int count, int timeoutMs, int skip = 0);
 // After waitForCaptures: true when no further job arrives within quietMs (nothing extra was sent).
 bool noFurtherCaptures(const QString &dir, int expectedTotal, int quietMs);
+
+// A fresh test context whose jobs go through the real spooler to the capture queue, for a
+// product type that logs in with the administrator's password: windows built on it send as
+// the user's would.
+class E2eContext : public TestContext {
+public:
+    E2eContext(const E2eSpooler &spooler, qint16 productCode, const QString &adminPassword);
+    CupsSpooler cups;
+};

@@ -1,8 +1,11 @@
 #include "windowtest.h"
 
 #include "doubles.h"
+#include "frmMain.h"
+#include "windowRegistry.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -72,4 +75,35 @@ QByteArray sendAndTakeJob(TestContext &t, QAbstractButton *button, const QString
         EXPECT_EQ(texts.isEmpty() ? QString() : texts.last(), confirmation);
     }
     return t.spooler.jobs.size() == before + 1 ? t.spooler.jobs.last().data : QByteArray();
+}
+
+MainWindowUnderTest::MainWindowUnderTest(TestContext &t, const QString &productCaption) : m_t(t)
+{
+    t.printers.add(QStringLiteral("Check Printer"), QStringLiteral("socket://10.0.0.9"), QStringLiteral("PCL"), true);
+    m_form = std::make_unique<frmMain>(t.ctx);
+    t.state().MainForm = m_form.get();
+    m_form->endProgram = [] {};
+    if (!m_form->Form_Load()) {
+        ADD_FAILURE() << "the main window did not load";
+        return;
+    }
+    const int item = int(frmMain::ProductCaptions().indexOf(productCaption));
+    if (item < 0) {
+        ADD_FAILURE() << "no product type \"" << productCaption.toStdString() << '"';
+        return;
+    }
+    frmMain *form = m_form.get();
+    form->runPopup = [form, item](QMenu *, const QPoint &) {
+        QAction *a = form->mnuProductList[size_t(item)];
+        a->trigger();
+        return a;
+    };
+    form->txtProduct_Click();
+    t.dialogs.log.clear();
+}
+
+MainWindowUnderTest::~MainWindowUnderTest()
+{
+    m_t.state().MainForm = nullptr;
+    ClearWindowRegistry();
 }

@@ -3,11 +3,13 @@
 // the settings jobs that windows send.
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class TestContext;
+class frmMain;
 
 // A user's choice of a list entry: it is selected and `activated` raised, as a click does.
 void choose(QComboBox *list, int index);
@@ -32,3 +34,21 @@ inline const QByteArray SettingsTail = QByteArrayLiteral("\x1b%v0D\x1b" "E\x1b%-
 // the spooler double took. Fails the test unless exactly one job went out and, with a
 // confirmation, the last message is that text.
 QByteArray sendAndTakeJob(TestContext &t, QAbstractButton *button, const QString &confirmation = {});
+
+// The main window as the program loads it, on the test context's doubles, with one printer
+// "Check Printer" and the product type chosen through the product popup by its caption, so the
+// Settings menus are gated for it. MainForm points at it while it lives; the window registry
+// is emptied when it goes.
+class MainWindowUnderTest {
+public:
+    MainWindowUnderTest(TestContext &t, const QString &productCaption);
+    ~MainWindowUnderTest();
+    MainWindowUnderTest(const MainWindowUnderTest &) = delete;
+    MainWindowUnderTest &operator=(const MainWindowUnderTest &) = delete;
+    frmMain *operator->() const { return m_form.get(); }
+    frmMain *get() const { return m_form.get(); }
+
+private:
+    TestContext &m_t;
+    std::unique_ptr<frmMain> m_form;
+};
