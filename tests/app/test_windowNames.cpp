@@ -16,7 +16,6 @@ namespace {
 // Windows that no library builds yet. Whoever registers one takes it off this list.
 const QStringList NotBuiltYet = {
     QStringLiteral("frmTrayMap"),
-    QStringLiteral("frmDataCapture"),
     QStringLiteral("frmRegional"),
     QStringLiteral("frmPatternProcessor"),
     QStringLiteral("frm4400options"),

@@ -62,6 +62,7 @@ TEST(SecurityFromMainWindow, SettingsItemsOpenTheirWindows)
         const char *caption;
     } rows[] = {
         {form->mnuSettingsAudit, "frmAudit", "Audit Options"},
+        {form->mnuDataCaptureConfigureFonts, "frmDataCapture", "Data Capture Fonts"},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.window);
