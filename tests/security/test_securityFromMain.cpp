@@ -1,4 +1,4 @@
-// Settings > Security Options of the main window opens the security window on its printer.
+// The main window's items open the library's windows on its printer.
 #include "doubles.h"
 #include "frmMain.h"
 #include "frmSecurity.h"
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-TEST(SecurityFromMainWindow, MenuItemShowsTheWindowModallyOwnedByTheMainWindow)
+TEST(SecurityFromMainWindow, SecurityItemShowsTheWindowModallyOwnedByTheMainWindow)
 {
     TestContext t;
     MainWindowUnderTest form(t, QStringLiteral("MICR Secure Printer"));
@@ -40,21 +40,15 @@ TEST(SecurityFromMainWindow, MenuItemShowsTheWindowModallyOwnedByTheMainWindow)
     EXPECT_EQ(t.spooler.jobs.at(0).printer, QStringLiteral("Check Printer"));
     EXPECT_TRUE(t.spooler.jobs.at(0).data.contains("\x1b%v1D\x1b%t2X\x1b%v0D"));
     EXPECT_EQ(t.dialogs.log.value(0).objectName, QStringLiteral("frmSecurity"));
-
-    t.state().MainForm = nullptr;
 }
 
 // The other windows of the library open from their Settings items, each as its own class.
 TEST(SecurityFromMainWindow, SettingsItemsOpenTheirWindows)
 {
     TestContext t;
-    t.printers.add(QStringLiteral("Check Printer"), QStringLiteral("socket://10.0.0.9"), QStringLiteral("PCL"), true);
-    auto form = std::make_unique<frmMain>(t.ctx);
-    t.state().MainForm = form.get();
-    form->endProgram = [] {};
-    ASSERT_TRUE(form->Form_Load());
+    MainWindowUnderTest form(t, QStringLiteral("MICR Secure Printer"));
     RegisterSecurityWindows();
-    t.state().ProductCode = 2;
+    ASSERT_EQ(t.state().ProductCode, 2);
 
     const struct {
         QAction *item;
@@ -75,8 +69,8 @@ TEST(SecurityFromMainWindow, SettingsItemsOpenTheirWindows)
             EXPECT_EQ(d->parentWidget(), form.get());
             return 0;
         });
+        ASSERT_TRUE(r.item->isEnabled());
         r.item->trigger();
         EXPECT_TRUE(ran);
     }
-    t.state().MainForm = nullptr;
 }
