@@ -581,3 +581,16 @@ TEST_F(MarkPatternWindow, ExitEmptiesTheCommandBufferAndEscAsksTheSaveQuestion)
     EXPECT_EQ(t.dialogs.messages()[0].buttons, MsgButtons::YesNo);
     EXPECT_FALSE(w->isVisible());
 }
+
+TEST_F(MarkPatternWindow, Screenshot)
+{
+    open();
+    for (int i : {0, 17, 34, 51, 68, 85, 102, 119})
+        w->PatternCell_Click(i);
+    w->show();
+    const QPixmap shot = w->grab();
+    EXPECT_FALSE(shot.isNull());
+    const QString dir = qEnvironmentVariable("ZORV_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(dir + QStringLiteral("/frmMarkPattern.png"));
+}

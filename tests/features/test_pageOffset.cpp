@@ -424,3 +424,16 @@ TEST_F(PageOffsetWindow, EnterPressesNothingEscAsksAndExitEmptiesTheCommandBuffe
     EXPECT_TRUE(t.state().CommandBuffer.isEmpty());
     EXPECT_FALSE(w->isVisible());
 }
+
+TEST_F(PageOffsetWindow, Screenshot)
+{
+    open();
+    enter(w->txtImageX);
+    type(w->txtImageX, QStringLiteral("360"));
+    leaveTo(w->txtMICRY);
+    const QPixmap shot = w->grab();
+    EXPECT_FALSE(shot.isNull());
+    const QString dir = qEnvironmentVariable("ZORV_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(dir + QStringLiteral("/frmPageOffset.png"));
+}
