@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -21,6 +22,7 @@ namespace {
 // A single object above this is not a help page or picture of ours.
 constexpr quint64 MaxObjectSize = 32ull * 1024 * 1024;
 const QString ChmScheme = QStringLiteral("chm");
+const QString HelpTitle = QStringLiteral("ZORV Printer Utility Help");
 
 int collectFile(chmFile *, chmUnitInfo *ui, void *context)
 {
@@ -147,7 +149,7 @@ public:
     {
         setObjectName(QStringLiteral("frmHelpViewer"));
         setAttribute(Qt::WA_DeleteOnClose, false);
-        setWindowTitle(QStringLiteral("ZORV Printer Utility Help"));
+        setWindowTitle(HelpTitle);
         resize(900, 600);
 
         auto *layout = new QVBoxLayout(this);
@@ -177,11 +179,23 @@ public:
         QObject::connect(browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
         QObject::connect(browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
         QObject::connect(browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) { follow(link); });
-        QObject::connect(browser, &QTextBrowser::sourceChanged, this, [this] { pageChanged(); });
+        // source() still names the page before while this signal runs: take the signal's.
+        QObject::connect(browser, &QTextBrowser::sourceChanged, this, [this](const QUrl &url) { pageChanged(url); });
         QObject::connect(lstContents, &QListWidget::itemActivated, this,
                          [this](QListWidgetItem *item) { showPage(item->data(Qt::UserRole).toString()); });
         QObject::connect(lstContents, &QListWidget::itemClicked, this,
                          [this](QListWidgetItem *item) { showPage(item->data(Qt::UserRole).toString()); });
+
+        // Esc and Ctrl+W close the window, as they close other viewers.
+        QList<QKeySequence> closeKeys = {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
+        for (const QKeySequence &keys : QKeySequence::keyBindings(QKeySequence::Close))
+            if (!closeKeys.contains(keys))
+                closeKeys.append(keys);
+        for (const QKeySequence &keys : closeKeys) {
+            auto *close = new QShortcut(keys, this);
+            close->setContext(Qt::WindowShortcut);
+            QObject::connect(close, &QShortcut::activated, this, &QWidget::close);
+        }
     }
 
     void showTopic(const QString &chmPath, const QString &page)
@@ -241,7 +255,7 @@ private:
     void showPage(const QString &page)
     {
         if (page.isEmpty()) {
-            browser->setHtml(QStringLiteral("<html><body><h2>ZORV Printer Utility Help</h2></body></html>"));
+            browser->setHtml(QStringLiteral("<html><body><h2>%1</h2></body></html>").arg(HelpTitle));
             return;
         }
         const QUrl url = pageUrl(page);
@@ -263,19 +277,25 @@ private:
             QDesktopServices::openUrl(url);
     }
 
-    void pageChanged()
+    void pageChanged(const QUrl &url)
     {
         const QString title = browser->documentTitle();
-        setWindowTitle(title.isEmpty() ? QStringLiteral("ZORV Printer Utility Help")
-                                       : QStringLiteral("ZORV Printer Utility Help - ") + title);
-        const QString current = browser->source().path().mid(1);
-        for (int i = 0; i < lstContents->count(); ++i) {
+        setWindowTitle(title.isEmpty() || title == HelpTitle ? HelpTitle : HelpTitle + QStringLiteral(" - ") + title);
+        // The contents show where the page is, or nothing for a page they do not list.
+        const QString current = url.path().mid(1);
+        QListWidgetItem *found = nullptr;
+        for (int i = 0; i < lstContents->count() && !found; ++i) {
             QListWidgetItem *item = lstContents->item(i);
-            if (item->data(Qt::UserRole).toString().compare(current, Qt::CaseInsensitive) == 0) {
-                const QSignalBlocker block(lstContents);
-                lstContents->setCurrentItem(item);
-                break;
-            }
+            if (pageUrl(item->data(Qt::UserRole).toString()).path().mid(1).compare(current, Qt::CaseInsensitive) == 0)
+                found = item;
+        }
+        const QSignalBlocker block(lstContents);
+        if (found) {
+            lstContents->setCurrentItem(found);
+            lstContents->scrollToItem(found);
+        } else {
+            lstContents->setCurrentItem(nullptr);
+            lstContents->clearSelection();
         }
     }
 

@@ -520,6 +520,50 @@ TEST(HelpFile, ViewerShowsAPageOfTheRealHelpFileAndFollowsLinks)
     QFile::remove(bad);
 }
 
+// The caption names the page once, the contents mark the page shown, Esc and Ctrl+W close.
+TEST(HelpFile, ViewerCaptionContentsAndKeys)
+{
+    ChmHelpViewer viewer;
+    QWidget owner;
+    const QString chm = QStringLiteral(ZORV_PROGRAM_DIR "/HelpData/Main.chm");
+    viewer.showTopic(&owner, chm + QStringLiteral("::/About_printer_utility_help.htm"));
+    QWidget *w = viewer.window();
+    ASSERT_NE(w, nullptr);
+    auto *page = w->findChild<QTextBrowser *>(QStringLiteral("txtPage"));
+    auto *contents = w->findChild<QListWidget *>(QStringLiteral("lstContents"));
+    ASSERT_TRUE(page && contents);
+    const auto marked = [contents] {
+        const QList<QListWidgetItem *> selected = contents->selectedItems();
+        return selected.size() == 1 && contents->currentItem() == selected.at(0) ? selected.at(0)->text().toStdString()
+                                                                                 : std::string("<none>");
+    };
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ZORV Printer Utility Help"));
+    EXPECT_EQ(marked(), "ZORV Printer Utility Help");
+
+    viewer.showTopic(&owner, chm + QStringLiteral("::/Managing_system_security.htm"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ZORV Printer Utility Help - Managing System Security"));
+    EXPECT_EQ(marked(), "Managing System Security");
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("Page Setup")));
+    Q_EMIT page->anchorClicked(QUrl(QStringLiteral("About_printer_utility_help.htm")));
+    EXPECT_EQ(marked(), "ZORV Printer Utility Help");
+    page->backward();
+    EXPECT_EQ(marked(), "Managing System Security");
+    contents->itemClicked(contents->item(8));
+    EXPECT_EQ(page->documentTitle(), contents->item(8)->text());
+    EXPECT_EQ(marked(), contents->item(8)->text().toStdString());
+    viewer.showTopic(&owner, chm + QStringLiteral("::/Missing.htm"));
+    EXPECT_EQ(marked(), "<none>");
+
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        SCOPED_TRACE(keys.toString().toStdString());
+        viewer.showTopic(&owner, chm + QStringLiteral("::/Managing_Audit_Reports.htm"));
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QTest::keySequence(page, keys);
+        EXPECT_FALSE(w->isVisible());
+    }
+}
+
 TEST(HelpFile, HelpAskedFromAModalWindowStaysUsableAndOutlivesIt)
 {
     ChmHelpViewer viewer;
