@@ -44,7 +44,8 @@ std::optional<QString> FilterInsertion(const KeyFilterRule &rule, const QString 
         return inserted;  // only removes the selection
     for (qsizetype i = 0; i < inserted.size(); ++i) {
         const QChar c = inserted.at(i);
-        if (rule.accepted.contains(c) || (start + i == 0 && rule.firstOnly.contains(c)))
+        if (rule.anyCharacter ? !rule.refused.contains(c)
+                              : rule.accepted.contains(c) || (start + i == 0 && rule.firstOnly.contains(c)))
             continue;
         return std::nullopt;
     }

@@ -29,6 +29,8 @@ struct KeyFilterRule {
     bool upperCase = false;       // typed and pasted text is upper-cased before the check
     bool selectAllOnEntry = true; // entering the box selects its whole text, also by a mouse click
     bool trimPaste = false;       // a paste or drop loses its leading and trailing blanks first
+    bool anyCharacter = false;    // every character is taken but those in `refused` (`accepted` unused)
+    QString refused{};            // with anyCharacter: the characters the box refuses
 };
 
 enum class InsertKind {

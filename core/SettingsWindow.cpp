@@ -271,19 +271,9 @@ QString SettingsWindow::captionFor(const QString &file) const
 
 void SettingsWindow::updateCaption() { setWindowTitle(captionFor(CurrentFile)); }
 
-QString SettingsWindow::LastFolder() const
-{
-    const QString folder = ctx.platform.settings->get(ctx.state.FoldersSection, Tag, ctx.state.UserDataDir);
-    // A folder removed since is no place to start in.
-    return folder.isEmpty() || !QDir(folder).exists() ? ctx.state.UserDataDir : folder;
-}
+QString SettingsWindow::LastFolder() const { return ::LastFolder(ctx, Tag); }
 
-void SettingsWindow::setFolder(const QString &chosenPath)
-{
-    const qsizetype slash = chosenPath.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash >= 0 ? chosenPath.left(slash + 1) : QString();
-    ctx.platform.settings->save(ctx.state.FoldersSection, Tag, folder);
-}
+void SettingsWindow::setFolder(const QString &chosenPath) { RememberFolder(ctx, Tag, chosenPath); }
 
 void SettingsWindow::mnuFileNew_Click()
 {

@@ -1,6 +1,24 @@
 #include "settingsfiles.h"
 
 #include "ansi.h"
+#include "appstate.h"
+#include "settingsstore.h"
+
+#include <QDir>
+
+QString LastFolder(const AppContext &ctx, const QString &tag)
+{
+    const QString folder = ctx.platform.settings->get(ctx.state.FoldersSection, tag, ctx.state.UserDataDir);
+    // A folder removed since is no place to start in.
+    return folder.isEmpty() || !QDir(folder).exists() ? ctx.state.UserDataDir : folder;
+}
+
+void RememberFolder(AppContext &ctx, const QString &tag, const QString &chosenPath)
+{
+    const qsizetype slash = chosenPath.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash >= 0 ? chosenPath.left(slash + 1) : QString();
+    ctx.platform.settings->save(ctx.state.FoldersSection, tag, folder);
+}
 
 std::optional<QString> ReadTaggedValue(const QString &text, const QString &key)
 {

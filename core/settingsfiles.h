@@ -8,6 +8,7 @@
 
 class IDialogs;
 class QWidget;
+struct AppContext;
 
 inline const QString WrongFileMessage = QStringLiteral("Incorrect file type or file contains corrupt information.");
 
@@ -20,6 +21,12 @@ inline constexpr qint64 MaxSettingsFileSize = 16 * 1024 * 1024;
 {
     return ReadWholeFile(path, bytes, MaxSettingsFileSize);
 }
+
+// The folder a window's file dialogs start in: the one last stored under FoldersSection with
+// the window's tag, else UserDataDir (also when the stored folder no longer exists).
+QString LastFolder(const AppContext &ctx, const QString &tag);
+// Stores the folder of a chosen file, with its closing "/", under FoldersSection / tag.
+void RememberFolder(AppContext &ctx, const QString &tag, const QString &chosenPath);
 
 enum class ReadStatus { Ok, WrongFile, Unreadable, Corrupt };
 

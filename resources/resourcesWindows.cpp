@@ -1,7 +1,10 @@
 #include "resourcesWindows.h"
 
+#include "frmDownloadPCL.h"
 #include "windowRegistry.h"
 
 void RegisterResourcesWindows()
 {
+    RegisterWindow(QStringLiteral("frmDownloadPCL"),
+                   [](AppContext &ctx, QWidget *owner) { return new frmDownloadPCL(ctx, owner); });
 }

@@ -19,7 +19,6 @@ const QStringList NotBuiltYet = {
     QStringLiteral("frmRegional"),
     QStringLiteral("frmPatternProcessor"),
     QStringLiteral("frm4400options"),
-    QStringLiteral("frmDownloadPCL"),
     QStringLiteral("frmDownloadSoftfont"),
     QStringLiteral("frmDownloadData"),
     QStringLiteral("frmDownloadMacro"),

@@ -1,0 +1,182 @@
+#include "frmDownloadPCL.h"
+
+#include "FocusFilter.h"
+#include "KeyFilter.h"
+#include "SettingsWindow.h"
+#include "modOutput.h"
+#include "twips.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+ResourceWindowParams downloadPCLParams()
+{
+    ResourceWindowParams p;
+    p.caption = downloadPCL::Caption;
+    p.tag = downloadPCL::Tag;
+    p.helpTopic = downloadPCL::HelpTopic;
+    p.openAtShow = true;
+    p.widthTwips = 6300;
+    p.heightTwips = 2700;
+    return p;
+}
+
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, QRect twips)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    return box;
+}
+
+}  // namespace
+
+frmDownloadPCL::frmDownloadPCL(AppContext &context, QWidget *parent)
+    : ResourceWindow(context, downloadPCLParams(), parent)
+{
+    setObjectName(QStringLiteral("frmDownloadPCL"));
+    QWidget *form = formArea();
+
+    lblFileName = new QLabel(QStringLiteral("File Name:"), form);
+    lblFileName->setObjectName(QStringLiteral("lblFileName"));
+    lblFileName->setGeometry(TwipsRect(120, 120, 1500, 255));
+    txtPCLFile = new QLineEdit(form);
+    txtPCLFile->setObjectName(QStringLiteral("txtPCLFile"));
+    txtPCLFile->setGeometry(TwipsRect(120, 375, 5520, 315));
+    KeyFilterRule rule;
+    rule.anyCharacter = true;
+    rule.refused = downloadPCL::RefusedChars;
+    KeyFilter::attach(txtPCLFile, rule);
+    FocusHandlers::attach(txtPCLFile, {}, [this] { txtPCLFile_LostFocus(); });
+    txtPCLFile->installEventFilter(this);
+    cmdBrowse = new QPushButton(form);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdBrowse->setGeometry(TwipsRect(5700, 360, 435, 345));
+    cmdBrowse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    cmdBrowse->setAutoDefault(false);
+    connect(cmdBrowse, &QPushButton::clicked, this, [this] { mnuFileOpen_Click(); });
+
+    chkUEL = checkBox(form, "chkUEL", QStringLiteral("Include job initialize and job exit data to file"),
+                      QRect(120, 900, 6000, 285));
+    chkAdmin = checkBox(form, "chkAdmin", QStringLiteral("Include Administrator and Password data to file"),
+                        QRect(120, 1230, 6000, 285));
+    fraDownload = new QFrame(form);
+    fraDownload->setObjectName(QStringLiteral("fraDownload"));
+    fraDownload->setFrameShape(QFrame::Box);
+    fraDownload->setFrameShadow(QFrame::Sunken);
+    fraDownload->setGeometry(TwipsRect(60, 1530, 6180, 450));
+    chkDownload = checkBox(fraDownload, "chkDownload", QStringLiteral("Include NVRAM download enter and exit data to file"),
+                           QRect(60, 90, 6000, 285));
+
+    cmdDownload = new QPushButton(QStringLiteral("Download"), form);
+    cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
+    cmdDownload->setGeometry(TwipsRect(2543, 2160, 1215, 375));
+    cmdDownload->setAutoDefault(true);  // Enter on the focused button sends
+    connect(cmdDownload, &QPushButton::clicked, this, [this] { cmdDownload_Click(); });
+
+    setTabOrder(txtPCLFile, cmdDownload);
+    setTabOrder(cmdDownload, chkAdmin);
+    setTabOrder(chkAdmin, chkDownload);
+    setTabOrder(chkDownload, chkUEL);
+    setTabOrder(chkUEL, cmdBrowse);
+
+    Form_Load();
+}
+
+void frmDownloadPCL::Form_Load()
+{
+    repaint();
+    ctx.state.CommandBuffer.clear();
+    loadHelp();
+    const qint16 code = ctx.state.ProductCode;
+    if (code == 0 || code == 4) {
+        chkAdmin->setEnabled(false);
+        chkDownload->setEnabled(false);
+    } else if (code >= 1 && code <= 5) {
+        chkAdmin->setEnabled(true);
+        chkDownload->setEnabled(true);
+    }
+}
+
+void frmDownloadPCL::Focus_GotFocus()
+{
+    mnuFileOpen_Click();
+    cmdDownload->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmDownloadPCL::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the file box moves on as Tab does; it does not send.
+    if (watched == txtPCLFile && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return ResourceWindow::eventFilter(watched, event);
+}
+
+void frmDownloadPCL::txtPCLFile_LostFocus()
+{
+    const QString trimmed = txtPCLFile->text().trimmed();
+    if (trimmed != txtPCLFile->text())
+        txtPCLFile->setText(trimmed);
+}
+
+void frmDownloadPCL::mnuFileOpen_Click()
+{
+    FileDialogSpec spec;
+    spec.title = OpenFileTitle;
+    spec.directory = LastFolder();
+    spec.filter = QtFileFilter(downloadPCL::Filter);
+    const QString path = ctx.platform.dialogs->openFile(this, spec);
+    if (path.isEmpty())
+        return;
+    RememberFolder(path);
+    txtPCLFile->setText(path);
+}
+
+void frmDownloadPCL::mnuFileExit_Click()
+{
+    ctx.state.CommandBuffer.clear();
+    close();
+}
+
+void frmDownloadPCL::cmdDownload_Click()
+{
+    // A click can come before the box's own focus-out has run: the path used is the trimmed one.
+    txtPCLFile_LostFocus();
+    const QString path = txtPCLFile->text();
+    if (path.isEmpty()) {
+        tell(downloadPCL::NoFileMessage, AppTitle, MsgIcon::None);
+        return;
+    }
+    QByteArray content;
+    switch (ReadResourceFile(ctx, this, path, &content)) {
+    case ResourceRead::Ok:
+        break;
+    case ResourceRead::NotFound:
+        txtPCLFile->setFocus(Qt::OtherFocusReason);
+        return;
+    case ResourceRead::Unreadable:
+        return;
+    }
+    FileFraming framing;
+    framing.jobHeader = chkUEL->isChecked();
+    framing.login = chkAdmin->isChecked();
+    framing.bracket = chkDownload->isChecked();
+    ctx.state.CommandBuffer = DownloadFileJob(ctx.state, content, framing);
+    content.clear();
+    const OutputResult result = SendOutput(ctx, ctx.state.CommandBuffer);
+    if (result.ok())
+        tell(downloadPCL::Confirmation);
+    ctx.state.CommandBuffer.clear();
+}

@@ -1,0 +1,113 @@
+#include "resourceWindow.h"
+
+#include "faces.h"
+#include "files.h"
+#include "modUtilHelp.h"
+#include "settingsfiles.h"
+#include "twips.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <new>
+
+ResourceRead ReadResourceFile(AppContext &ctx, QWidget *parent, const QString &path, QByteArray *content)
+{
+    content->clear();
+    if (!QFileInfo(path).isFile()) {
+        ctx.platform.dialogs->message(parent, {path + QLatin1Char('\n'), FileNotFoundTitle, MsgIcon::Exclamation});
+        return ResourceRead::NotFound;
+    }
+    QString problem;
+    try {
+        problem = ReadWholeFile(path, content, MaxResourceFileSize);
+    } catch (const std::bad_alloc &) {
+        problem = QStringLiteral("there is not enough memory to hold it");
+    }
+    if (problem.isEmpty())
+        return ResourceRead::Ok;
+    content->clear();
+    ctx.platform.dialogs->message(
+        parent, {QStringLiteral("The file \"%1\" could not be read: %2.").arg(QDir::toNativeSeparators(path), problem),
+                 FileErrorTitle, MsgIcon::Exclamation});
+    return ResourceRead::Unreadable;
+}
+
+ResourceWindow::ResourceWindow(AppContext &context, ResourceWindowParams params, QWidget *parent)
+    : QDialog(parent), ctx(context), m_params(std::move(params))
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    setWindowTitle(m_params.caption);
+    Tag = m_params.tag;
+
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    mnuFile = menuBar->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    if (m_params.hasOpen) {
+        mnuFileOpen = mnuFile->addAction(QStringLiteral("&Open"));
+        mnuFileOpen->setObjectName(QStringLiteral("mnuFileOpen"));
+        mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+        connect(mnuFileOpen, &QAction::triggered, this, [this] { mnuFileOpen_Click(); });
+        mnuFileBar = mnuFile->addSeparator();
+        mnuFileBar->setObjectName(QStringLiteral("mnuFileBar"));
+    }
+    mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
+    mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
+    connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExit_Click(); });
+    mnuHelp = menuBar->addAction(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    connect(mnuHelp, &QAction::triggered, this, [this] { mnuHelp_Click(); });
+
+    m_form = new QWidget(this);
+    m_form->setObjectName(QStringLiteral("formArea"));
+    m_form->setFixedSize(ClientPixels(m_params.widthTwips, m_params.heightTwips));
+    // The places are made for "MS Sans Serif" 8 at 96 dpi.
+    m_form->setFont(FaceFontPixels(QStringLiteral("MS Sans Serif"), 11));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(m_form, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+ResourceWindow::~ResourceWindow() = default;
+
+void ResourceWindow::loadHelp()
+{
+    ctx.state.HelpTopic = m_params.helpTopic;
+    const qint16 code = ctx.state.ProductCode;
+    if (code == 0 || code == 4)
+        mnuHelp->setEnabled(false);
+    else if (code >= 1 && code <= 5)
+        mnuHelp->setEnabled(true);
+}
+
+void ResourceWindow::mnuFileExit_Click() { close(); }
+
+void ResourceWindow::mnuHelp_Click() { ShowHelp(ctx); }
+
+QString ResourceWindow::LastFolder() const { return ::LastFolder(ctx, Tag); }
+
+void ResourceWindow::RememberFolder(const QString &chosenPath) { ::RememberFolder(ctx, Tag, chosenPath); }
+
+MsgResult ResourceWindow::tell(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                               MsgResult defaultButton)
+{
+    return ctx.platform.dialogs->message(this, {text, title, icon, buttons, defaultButton});
+}
+
+void ResourceWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_params.openAtShow && !m_shownOnce)
+        QTimer::singleShot(0, this, [this] { Focus_GotFocus(); });
+    m_shownOnce = true;
+}
