@@ -30,7 +30,6 @@ const QStringList NotBuiltYet = {
     QStringLiteral("frmNetworkServices"),
     QStringLiteral("frmKVBWizard"),
     QStringLiteral("frmTestPrinter2"),
-    QStringLiteral("frmFirmwareUpdate"),
     QStringLiteral("frmDiagnostics"),
 };
 
