@@ -1,5 +1,6 @@
 #include "resourcesWindows.h"
 
+#include "frmDeleteCurrentResources.h"
 #include "frmDownloadPCL.h"
 #include "frmFirmwareUpdate.h"
 #include "windowRegistry.h"
@@ -10,4 +11,6 @@ void RegisterResourcesWindows()
                    [](AppContext &ctx, QWidget *owner) { return new frmDownloadPCL(ctx, owner); });
     RegisterWindow(QStringLiteral("frmFirmwareUpdate"),
                    [](AppContext &ctx, QWidget *owner) { return new frmFirmwareUpdate(ctx, owner); });
+    RegisterWindow(QStringLiteral("frmDeleteCurrentResources"),
+                   [](AppContext &ctx, QWidget *owner) { return new frmDeleteCurrentResources(ctx, owner); });
 }

@@ -22,7 +22,6 @@ const QStringList NotBuiltYet = {
     QStringLiteral("frmDownloadSoftfont"),
     QStringLiteral("frmDownloadData"),
     QStringLiteral("frmDownloadMacro"),
-    QStringLiteral("frmDeleteCurrentResources"),
     QStringLiteral("frmDownloadSoftfont_nonNVRAM"),
     QStringLiteral("frmDownloadMacro_nonNVRAM"),
     QStringLiteral("frmSequentialMICR"),

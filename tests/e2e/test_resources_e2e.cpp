@@ -2,6 +2,7 @@
 // cupsd to the capture printer, byte for byte.
 #include "doubles.h"
 #include "e2e.h"
+#include "frmDeleteCurrentResources.h"
 #include "frmDownloadPCL.h"
 #include "frmFirmwareUpdate.h"
 #include "windowtest.h"
@@ -80,5 +81,30 @@ TEST(ResourcesE2e, FirmwareImage)
                         "@PJL ENTER LANGUAGE=PCL\r\n~E") +
                           Login + E("~%v1D") + image + E("~%v0D~%u0S") +
                           E("~%-12345X@PJL RDYMSG DISPLAY = \"ZORV GROUP          PLEASE WAIT...  \"\r\n~E~%-12345X"));
+    EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 1, 300));
+}
+
+TEST(ResourcesE2e, FullRangeDeletion)
+{
+    ZORV_REQUIRE_SPOOLER(spooler);
+    spooler.reset();
+    E2eContext t(spooler, 1, QStringLiteral("Adm1n"));
+
+    frmDeleteCurrentResources w(t.ctx);
+    w.optResrcType[1]->click();  // data files
+    w.optMemArea[4]->click();
+    w.txtIDfrom->setText(QStringLiteral("0"));
+    w.txtIDto->setText(QStringLiteral("32767"));
+    t.dialogs.answerMessage(MsgResult::Yes);
+    t.dialogs.answerMessage(MsgResult::Ok);
+    w.cmdDownload->click();
+    EXPECT_TRUE(t.dialogs.allAnswersUsed());
+
+    QByteArray body;
+    for (int i = 0; i <= 32767; ++i)
+        body += E("~%v") + QByteArray::number(i) + E("I~%v31D");
+    const QList<QByteArray> got = waitForCaptures(spooler.captureDir, 1, 15000);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0], SettingsJobBytes(body, QStringLiteral("ADMIN"), QStringLiteral("Adm1n")));
     EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 1, 300));
 }
