@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -200,15 +201,21 @@ TEST_F(DownloadPCLWindow, PathsThatNameNoReadableFileSendNothing)
         QString path;
         QString title;
         bool focusBack;
+        QString reason;
     };
     const QString unreadable = t.tempDir + QStringLiteral("/locked.pcl");
     ASSERT_TRUE(writeFile(unreadable, "x"));
     ScopedReadFault fault(unreadable, QStringLiteral("Permission denied"));
+    // Sparse: larger than memory should ever hold for one job, without using the disk.
+    const QString huge = t.tempDir + QStringLiteral("/huge.pcl");
+    ASSERT_TRUE(writeFile(huge, {}));
+    ASSERT_TRUE(QFile::resize(huge, MaxResourceFileSize + 1));
     const QList<Case> cases = {
         {t.tempDir + QStringLiteral("/jobs"), QStringLiteral("File not found"), true},
         {t.tempDir + QStringLiteral("/none.pcl"), QStringLiteral("File not found"), true},
         {QStringLiteral("/dev/null"), QStringLiteral("File not found"), true},
-        {unreadable, QStringLiteral("File Error"), false},
+        {unreadable, QStringLiteral("File Error"), false, QStringLiteral("Permission denied")},
+        {huge, QStringLiteral("File Error"), false, QStringLiteral("the file is larger than 1024 MiB")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -223,7 +230,7 @@ TEST_F(DownloadPCLWindow, PathsThatNameNoReadableFileSendNothing)
         if (c.focusBack)
             EXPECT_EQ(m.text, c.path + QLatin1Char('\n'));
         else
-            EXPECT_EQ(m.text, QStringLiteral("The file \"%1\" could not be read: Permission denied.").arg(c.path));
+            EXPECT_EQ(m.text, QStringLiteral("The file \"%1\" could not be read: %2.").arg(c.path, c.reason));
         EXPECT_EQ(QApplication::focusWidget() == w->txtPCLFile, c.focusBack);
         EXPECT_EQ(w->txtPCLFile->text(), c.path);
     }
