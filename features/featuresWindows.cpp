@@ -2,6 +2,7 @@
 
 #include "frmMarkPattern.h"
 #include "frmPageOffset.h"
+#include "frmPatternProcessor.h"
 #include "frmSeal.h"
 #include "windowRegistry.h"
 
@@ -12,4 +13,6 @@ void RegisterFeaturesWindows()
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frmMarkPattern>(ctx, owner); });
     RegisterWindow(QStringLiteral("frmPageOffset"),
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frmPageOffset>(ctx, owner); });
+    RegisterWindow(QStringLiteral("frmPatternProcessor"),
+                   [](AppContext &ctx, QWidget *owner) { return new Loaded<frmPatternProcessor>(ctx, owner); });
 }

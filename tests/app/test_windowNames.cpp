@@ -17,7 +17,6 @@ namespace {
 const QStringList NotBuiltYet = {
     QStringLiteral("frmTrayMap"),
     QStringLiteral("frmRegional"),
-    QStringLiteral("frmPatternProcessor"),
     QStringLiteral("frm4400options"),
     QStringLiteral("frmDownloadSoftfont"),
     QStringLiteral("frmDownloadData"),
