@@ -1,8 +1,10 @@
 #include "featuresWindows.h"
 
+#include "frm4400options.h"
 #include "frmMarkPattern.h"
 #include "frmPageOffset.h"
 #include "frmPatternProcessor.h"
+#include "frmRegional.h"
 #include "frmSeal.h"
 #include "windowRegistry.h"
 
@@ -15,4 +17,8 @@ void RegisterFeaturesWindows()
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frmPageOffset>(ctx, owner); });
     RegisterWindow(QStringLiteral("frmPatternProcessor"),
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frmPatternProcessor>(ctx, owner); });
+    RegisterWindow(QStringLiteral("frmRegional"),
+                   [](AppContext &ctx, QWidget *owner) { return new Loaded<frmRegional>(ctx, owner); });
+    RegisterWindow(QStringLiteral("frm4400options"),
+                   [](AppContext &ctx, QWidget *owner) { return new Loaded<frm4400options>(ctx, owner); });
 }

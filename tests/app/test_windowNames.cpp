@@ -16,8 +16,6 @@ namespace {
 // Windows that no library builds yet. Whoever registers one takes it off this list.
 const QStringList NotBuiltYet = {
     QStringLiteral("frmTrayMap"),
-    QStringLiteral("frmRegional"),
-    QStringLiteral("frm4400options"),
     QStringLiteral("frmDownloadSoftfont"),
     QStringLiteral("frmDownloadData"),
     QStringLiteral("frmDownloadMacro"),

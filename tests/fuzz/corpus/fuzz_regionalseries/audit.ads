@@ -1,0 +1,2 @@
+[ZORVADS,v1.0]
+{{AOAM|Disable}}{{AOPT|3}}
