@@ -15,7 +15,8 @@
 #include <QVBoxLayout>
 #include <new>
 
-ResourceRead ReadResourceFile(AppContext &ctx, QWidget *parent, const QString &path, QByteArray *content)
+ResourceRead ReadResourceFile(AppContext &ctx, QWidget *parent, const QString &path, QByteArray *content,
+                              qint64 maxSize)
 {
     content->clear();
     if (!QFileInfo(path).isFile()) {
@@ -24,7 +25,7 @@ ResourceRead ReadResourceFile(AppContext &ctx, QWidget *parent, const QString &p
     }
     QString problem;
     try {
-        problem = ReadWholeFile(path, content, MaxResourceFileSize);
+        problem = ReadWholeFile(path, content, maxSize);
     } catch (const std::bad_alloc &) {
         problem = QStringLiteral("there is not enough memory to hold it");
     }

@@ -24,8 +24,9 @@ enum class ResourceRead { Ok, NotFound, Unreadable };
 // Reads a resource file whole. Only a regular file counts as present: anything else gets the
 // path followed by LF, titled "File not found" (NotFound). A file that cannot be read or held in
 // memory gets its path and the reason, titled "File Error" (Unreadable). *content is empty
-// after either message.
-[[nodiscard]] ResourceRead ReadResourceFile(AppContext &ctx, QWidget *parent, const QString &path, QByteArray *content);
+// after either message. A file larger than maxSize cannot be read.
+[[nodiscard]] ResourceRead ReadResourceFile(AppContext &ctx, QWidget *parent, const QString &path, QByteArray *content,
+                                            qint64 maxSize = MaxResourceFileSize);
 
 struct ResourceWindowParams {
     QString caption;            // the window's caption, which never changes

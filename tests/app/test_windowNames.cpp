@@ -25,8 +25,6 @@ const QStringList NotBuiltYet = {
     QStringLiteral("frmEmailSerSetting"),
     QStringLiteral("frmNetworkServices"),
     QStringLiteral("frmKVBWizard"),
-    QStringLiteral("frmTestPrinter2"),
-    QStringLiteral("frmDiagnostics"),
 };
 
 TEST(WindowNames, EveryWindowItemOpensAWindowOfABuiltLibrary)

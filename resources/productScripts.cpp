@@ -1,0 +1,341 @@
+#include "productScripts.h"
+
+#include "ansi.h"
+#include "settingsstore.h"
+
+#include <algorithm>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+// ---- the script file ----
+
+StepKind ScriptStep::kind() const
+{
+    const QString e = ext.toUpper();
+    if (e == QLatin1String(".TXT"))
+        return StepKind::Message;
+    if (e == QLatin1String(".CFS"))
+        return StepKind::Firmware;
+    if (e == QLatin1String(".ATT"))
+        return StepKind::Operator;
+    return StepKind::Data;
+}
+
+ProductScript ReadScript(const QByteArray &bytes)
+{
+    ProductScript script;
+    const QString text = fromAnsi(bytes);
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    auto take = [&](qsizetype end) {
+        const QString line = text.mid(start, end - start);
+        if (line.size() < 4)
+            return;
+        const QString upper = line.toUpper();
+        const bool prefix = upper.contains(QLatin1String(".PREFIX"));
+        const bool suffix = upper.contains(QLatin1String(".SUFFIX"));
+        if (prefix)
+            script.prefixes << line.left(line.size() - scripts::PrefixExt.size());
+        if (suffix)
+            script.suffixes << line.left(line.size() - scripts::SuffixExt.size());
+        if (!prefix && !suffix)
+            script.steps.append({line.left(line.size() - 4), line.right(4), true});
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            take(i);
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        take(n);
+    return script;
+}
+
+// ---- folders ----
+
+void SortNames(QStringList &names)
+{
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+}
+
+std::optional<FolderListing> ListFolder(const QString &folder)
+{
+    const QByteArray dirName = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    DIR *dir = ::opendir(dirName.constData());
+    if (!dir)
+        return std::nullopt;
+    FolderListing out;
+    const int fd = ::dirfd(dir);
+    while (const dirent *e = ::readdir(dir)) {
+        const char *n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        unsigned char type = e->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {  // follow links
+            struct stat st = {};
+            if (::fstatat(fd, n, &st, 0) != 0)
+                continue;
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_DIR)
+            out.folders << QFile::decodeName(n);
+        else if (type == DT_REG && n[0] != '.')
+            out.files << QFile::decodeName(n);
+    }
+    ::closedir(dir);
+    SortNames(out.files);
+    SortNames(out.folders);
+    return out;
+}
+
+QString JoinPath(const QString &folder, const QString &name)
+{
+    qsizetype skip = 0;
+    while (skip < name.size() && name.at(skip) == QLatin1Char('/'))
+        ++skip;
+    const QString rest = name.mid(skip);
+    if (folder.isEmpty())
+        return rest;
+    return folder.endsWith(QLatin1Char('/')) ? folder + rest : folder + QLatin1Char('/') + rest;
+}
+
+QString ParentFolder(const QString &location)
+{
+    QString s = location;
+    while (s.size() > 1 && s.endsWith(QLatin1Char('/')))
+        s.chop(1);
+    const qsizetype slash = s.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QStringLiteral(".");
+    if (slash == 0)
+        return QStringLiteral("/");
+    return s.left(slash);
+}
+
+namespace {
+
+// The entry of folder named part, or one differing only in case.
+QString findPart(const QString &folder, const QString &part)
+{
+    if (part == QLatin1String(".") || part == QLatin1String("..") || QFileInfo::exists(JoinPath(folder, part)))
+        return part;
+    QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    SortNames(names);
+    for (const QString &n : std::as_const(names))
+        if (n.compare(part, Qt::CaseInsensitive) == 0)
+            return n;
+    return part;
+}
+
+bool endsWithNoCase(const QString &name, const QString &ext)
+{
+    return name.size() > ext.size() && name.endsWith(ext, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+QString ResolvePath(const QString &folder, const QString &name)
+{
+    QString path = folder;
+    QString n = name;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = n.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return JoinPath(folder, n);
+    for (const QString &part : parts)
+        path = JoinPath(path, findPart(path, part));
+    return path;
+}
+
+// ---- products ----
+
+ProductScriptData::ProductScriptData() : lister(ListFolder) {}
+
+void ProductScriptData::SetDefaultLocations(const QString &zorvDataDir)
+{
+    ScriptLocM1 = zorvDataDir + QStringLiteral("Scripts/");
+    ScriptLocM2 = zorvDataDir + QStringLiteral("Products/");
+    FirmwareLocM2 = zorvDataDir;
+}
+
+void ProductScriptData::LoadLocations(ISettingsStore &store, const QString &zorvDataDir)
+{
+    SetDefaultLocations(zorvDataDir);
+    ScriptLocM1 = store.get(scripts::Section, scripts::ScriptLocM1, ScriptLocM1);
+    ScriptLocM2 = store.get(scripts::Section, scripts::ScriptLocM2, ScriptLocM2);
+    FirmwareLocM2 = store.get(scripts::Section, scripts::FirmwareLocM2, FirmwareLocM2);
+}
+
+void ProductScriptData::LoadInterfaceMode(ISettingsStore &store)
+{
+    advanced = store.get(scripts::Section, scripts::IfcAdvanced, QStringLiteral("1")) != QLatin1String("0");
+}
+
+void ProductScriptData::ApplyInterfaceMode(ISettingsStore &store, const QString &zorvDataDir)
+{
+    if (advanced)
+        LoadLocations(store, zorvDataDir);
+    else
+        SetDefaultLocations(zorvDataDir);
+}
+
+void ProductScriptData::clear()
+{
+    m_products.clear();
+    m_firmware.clear();
+}
+
+void ProductScriptData::Products_Refresh()
+{
+    clear();
+    Products_Refresh_2005();
+    Products_Refresh_Orig();
+}
+
+void ProductScriptData::Products_Refresh_2005()
+{
+    SearchDirForScript(ScriptLocM2);
+    SearchDirForFirmware(FirmwareLocM2);
+}
+
+bool ProductScriptData::addProduct(const QString &fileName, int layout, const QString &folder)
+{
+    const QString name = fileName.left(fileName.size() - scripts::ScriptExt.size());
+    const QString key = name.toLower();
+    if (m_products.contains(key))
+        return false;
+    m_products.insert(key, {name, layout, folder, fileName});
+    return true;
+}
+
+void ProductScriptData::walk(const QString &start, QSet<QString> &seen,
+                             const std::function<void(const QString &, const FolderListing &)> &visit)
+{
+    if (start.isEmpty())
+        return;
+    const QString path = start.endsWith(QLatin1Char('/')) ? start : start + QLatin1Char('/');
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return;
+    // Each real folder once, so links that loop end.
+    const QString id = QString::number(quint64(st.st_dev)) + QLatin1Char(':') + QString::number(quint64(st.st_ino));
+    if (seen.contains(id))
+        return;
+    seen.insert(id);
+    const std::optional<FolderListing> listing = lister(path);
+    if (!listing)
+        return;
+    visit(path, *listing);
+    for (const QString &sub : listing->folders)
+        walk(path + sub + QLatin1Char('/'), seen, visit);
+}
+
+void ProductScriptData::SearchDirForScript(QString path)
+{
+    QSet<QString> seen;
+    walk(path, seen, [this](const QString &folder, const FolderListing &l) {
+        for (const QString &f : l.files)
+            if (endsWithNoCase(f, scripts::ScriptExt)) {
+                addProduct(f, 1, folder);
+                break;  // the folder's first script only
+            }
+    });
+}
+
+void ProductScriptData::SearchDirForFirmware(QString path)
+{
+    QSet<QString> seen;
+    walk(path, seen, [this](const QString &folder, const FolderListing &l) {
+        for (const QString &f : l.files)
+            if (f.endsWith(scripts::FirmwareExt, Qt::CaseInsensitive))
+                m_firmware.insert(f.toLower(), {f, folder});  // the last one found wins
+    });
+}
+
+void ProductScriptData::Products_Refresh_Orig()
+{
+    if (ScriptLocM1.isEmpty())
+        return;
+    const std::optional<FolderListing> listing = lister(ScriptLocM1);
+    if (!listing)
+        return;
+    for (const QString &f : listing->files)
+        if (endsWithNoCase(f, scripts::ScriptExt))
+            addProduct(f, 0, ScriptLocM1);
+}
+
+QList<Product> ProductScriptData::productList() const
+{
+    QList<Product> list = m_products.values();
+    std::sort(list.begin(), list.end(), [](const Product &a, const Product &b) {
+        const int c = a.name.compare(b.name, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    return list;
+}
+
+const Product *ProductScriptData::product(const QString &name) const
+{
+    const auto it = m_products.constFind(name.toLower());
+    return it == m_products.cend() ? nullptr : &it.value();
+}
+
+const FirmwareEntry *ProductScriptData::firmware(const QString &fileName) const
+{
+    const auto it = m_firmware.constFind(fileName.toLower());
+    return it == m_firmware.cend() ? nullptr : &it.value();
+}
+
+QString ProductScriptData::scriptPath(const Product &p) const { return JoinPath(p.folder, p.scriptFile); }
+
+QString ProductScriptData::messageFolder(const Product &p) const
+{
+    return ResolvePath(p.layout == 0 ? ParentFolder(p.folder) : p.folder, scripts::MessagesFolder);
+}
+
+QString ProductScriptData::filesFolder(const Product &p) const
+{
+    return ResolvePath(p.layout == 0 ? ParentFolder(p.folder) : p.folder, scripts::FilesFolder);
+}
+
+QString ProductScriptData::stepFile(const Product &p, const ScriptStep &step) const
+{
+    switch (step.kind()) {
+    case StepKind::Message:
+        return ResolvePath(messageFolder(p), step.fileName());
+    case StepKind::Operator:
+        return {};
+    case StepKind::Firmware:
+        if (p.layout == 1) {
+            if (const FirmwareEntry *e = firmware(step.fileName()))
+                return ResolvePath(e->folder, step.fileName());
+            return ResolvePath(ResolvePath(p.folder, scripts::FirmwareFolder), step.fileName());
+        }
+        return ResolvePath(filesFolder(p), step.fileName());
+    case StepKind::Data:
+        break;
+    }
+    return ResolvePath(filesFolder(p), step.fileName());
+}
+
+QString ProductScriptData::prefixFile(const Product &p, const QString &name) const
+{
+    return ResolvePath(filesFolder(p), name + scripts::PrefixExt);
+}
+
+QString ProductScriptData::suffixFile(const Product &p, const QString &name) const
+{
+    return ResolvePath(filesFolder(p), name + scripts::SuffixExt);
+}

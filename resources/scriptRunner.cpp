@@ -1,0 +1,139 @@
+#include "scriptRunner.h"
+
+#include "ansi.h"
+#include "appstate.h"
+#include "clock.h"
+#include "dialogs.h"
+#include "modOutput.h"
+
+#include <QRegularExpression>
+
+QString ShortDateFormat(const QLocale &locale)
+{
+    QString f = locale.dateFormat(QLocale::ShortFormat);
+    static const QRegularExpression loneYY(QStringLiteral("(?<!y)yy(?!y)"));
+    f.replace(loneYY, QStringLiteral("yyyy"));
+    return f;
+}
+
+QString LongTimeFormat(const QLocale &locale)
+{
+    const QString f = locale.timeFormat(QLocale::LongFormat);
+    // Drop the zone letters ("t"), outside quoted text.
+    QString out;
+    bool quoted = false;
+    for (const QChar c : f) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        out += c;
+    }
+    return out.trimmed();
+}
+
+QByteArray ReplacePlaceholders(QByteArray text, const QDateTime &now, const QLocale &locale)
+{
+    auto ansi = [](QString s) {
+        // Narrow and no-break spaces of the locale's formats are plain spaces in 8-bit text.
+        s.replace(QChar(0x202F), QLatin1Char(' '));
+        s.replace(QChar(0x00A0), QLatin1Char(' '));
+        return toAnsi(s);
+    };
+    const QByteArray esc(1, '\x1b');
+    text.replace("<DATE>", ansi(locale.toString(now.date(), ShortDateFormat(locale))));
+    text.replace("<TIME>", ansi(locale.toString(now.time(), LongTimeFormat(locale))));
+    text.replace("<PRNMODEL>", esc + "%-12430X");
+    text.replace("<SERIALNO>", esc + "%-12431X");
+    text.replace("<FIRMWAREPN>", esc + "%-12432X");
+    text.replace("<DATECODE>", esc + "%-12433X");
+    text.replace("<PAGECOUNT>", esc + "%-12434X");
+    return text;
+}
+
+bool IsAutoSwitchPort(const QString &printerPort) { return printerPort.toUpper().contains(scripts::AutoSwitch); }
+
+ScriptRunner::ScriptRunner(AppContext &ctx, const ProductScriptData &data, const Product &product,
+                           const ProductScript &script, QWidget *window)
+    : m_ctx(ctx), m_data(data), m_product(product), m_script(script), m_window(window)
+{}
+
+void ScriptRunner::FileOpen(const QString &FileName, qint64 maxSize)
+{
+    m_stepText.clear();
+    QByteArray bytes;
+    if (ReadResourceFile(m_ctx, m_window, FileName, &bytes, maxSize) == ResourceRead::Ok)
+        m_stepText = std::move(bytes);
+}
+
+void ScriptRunner::run()
+{
+    for (int i = 0; i < m_script.steps.size(); ++i) {
+        if (onStep)
+            onStep(i);
+        const ScriptStep &step = m_script.steps.at(i);
+        if (!step.checked)
+            continue;
+        if (!runStep(step))
+            break;
+    }
+    m_stepText.clear();
+}
+
+bool ScriptRunner::runStep(const ScriptStep &step)
+{
+    IDialogs &dialogs = *m_ctx.platform.dialogs;
+    auto box = [&](const QString &title, MsgButtons buttons) {
+        return dialogs.message(m_window, {fromAnsi(m_stepText), title, MsgIcon::None, buttons, MsgResult::Ok});
+    };
+    if (m_script.prefixes.contains(step.name)) {
+        FileOpen(m_data.prefixFile(m_product, step.name), scripts::MaxTextBytes);
+        if (box(scripts::ActionTitle + step.name, MsgButtons::OkCancel) == MsgResult::Cancel)
+            return true;  // the rest of this step is skipped
+    }
+    const QString upper = step.name.toUpper();
+    if (upper.contains(QLatin1String("CHECK")) && upper.contains(QLatin1String("POINT")))
+        if (dialogs.message(m_window, {scripts::CheckPointText, scripts::VerificationTitle, MsgIcon::Question,
+                                       MsgButtons::YesNo, MsgResult::Yes}) == MsgResult::No)
+            return false;
+    const StepKind kind = step.kind();
+    if (kind != StepKind::Operator)
+        FileOpen(m_data.stepFile(m_product, step),
+                 kind == StepKind::Message ? scripts::MaxTextBytes : MaxResourceFileSize);
+    switch (kind) {
+    case StepKind::Message:
+        box(scripts::MessageTitle + step.name, MsgButtons::Ok);
+        break;
+    case StepKind::Operator:
+        break;
+    case StepKind::Data:
+    case StepKind::Firmware:
+        send(ReplacePlaceholders(std::move(m_stepText), m_ctx.platform.clock->now()));
+        m_stepText.clear();
+        break;
+    }
+    if (m_script.suffixes.contains(step.name)) {
+        FileOpen(m_data.suffixFile(m_product, step.name), scripts::MaxTextBytes);
+        box(scripts::ActionTitle + step.name, MsgButtons::Ok);
+    }
+    return true;
+}
+
+void ScriptRunner::send(const QByteArray &job)
+{
+    AppState &s = m_ctx.state;
+    if (IsAutoSwitchPort(s.PrinterPort)) {
+        for (int k = 1; k <= 8; ++k) {
+            if (!outputs[size_t(k)] || s.SwitchPrinter[size_t(k)] < 0)
+                continue;
+            s.TestPrinterIndex = s.SwitchPrinter[size_t(k)];
+            QByteArray copy = job;
+            (void)SendToTestPrinter(m_ctx, copy);
+        }
+        return;
+    }
+    QByteArray copy = job;
+    (void)SendOutput(m_ctx, copy);
+    if (s.RedirectOutput[RedirectFile])
+        m_ctx.platform.clock->waitWithoutInput(scripts::FilePause, m_window, ClosePolicy::Drop);
+}

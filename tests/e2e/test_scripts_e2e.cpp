@@ -1,0 +1,171 @@
+// Product script runs and a diagnostics update through the private cupsd to the capture printers.
+#include "doubles.h"
+#include "e2e.h"
+#include "frmDiagnostics.h"
+#include "frmMain.h"
+#include "frmTestPrinter2.h"
+#include "printers.h"
+#include "windowtest.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+int cupsTool(const E2eSpooler &s, const QString &program, const QStringList &args, QString *output = nullptr)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), s.server);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(15000))
+        return -1;
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput());
+    return p.exitCode();
+}
+
+// The capture port behind a queue of the private spooler, or 0.
+int capturePort(const E2eSpooler &s, const QString &queue)
+{
+    QString out;
+    cupsTool(s, QStringLiteral("lpstat"), {QStringLiteral("-v"), queue}, &out);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("socket://127\\.0\\.0\\.1:(\\d+)")).match(out);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// A product with a data step holding placeholders under the production data folder.
+void makeProduct(const QString &zorvData)
+{
+    ASSERT_TRUE(writeFile(zorvData + "Products/Board/Board.zsf", "Load.PCL\r\n"));
+    ASSERT_TRUE(writeFile(zorvData + "Products/Board/Files/Load.PCL", "\x1b"
+                                                                      "E<SERIALNO>|<DATE>|<PAGECOUNT>\x1b"
+                                                                      "E"));
+}
+
+void runBoard(frmTestPrinter2 &w)
+{
+    const QList<QListWidgetItem *> items = w.lstProducts->findItems(QStringLiteral("Board"), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    w.lstProducts->setCurrentItem(items[0]);
+    ASSERT_TRUE(w.cmdDownload->isEnabled());
+    w.cmdDownload->click();
+}
+
+}  // namespace
+
+TEST(ScriptsE2e, DataStepWithPlaceholdersOnAnOrdinaryPort)
+{
+    ZORV_REQUIRE_SPOOLER(spooler);
+    spooler.reset();
+    E2eContext t(spooler, 3, QStringLiteral("pw"));
+    QTemporaryDir tmp;
+    t.state().ZorvDataDir = tmp.path() + "/ZORVdata/";
+    makeProduct(t.state().ZorvDataDir);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    t.clock.fixedNow = QDateTime(QDate(2026, 3, 4), QTime(17, 5, 9));
+
+    frmTestPrinter2 w(t.ctx);
+    w.Form_Load();
+    runBoard(w);
+    QLocale::setDefault(QLocale::c());
+
+    const QList<QByteArray> got = waitForCaptures(spooler.captureDir, 1, 15000);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0], E("~E~%-12431X|3/4/2026|~%-12434X~E"));  // raw: no header, login or trailer
+    EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 1, 300));
+}
+
+TEST(ScriptsE2e, AutoSwitchSendsTheStepToEachSwitchOutputOnce)
+{
+    ZORV_REQUIRE_SPOOLER(spooler);
+    spooler.reset();
+    const int p1 = capturePort(spooler, spooler.queue), p2 = capturePort(spooler, spooler.queue2);
+    ASSERT_GT(p1, 0);
+    ASSERT_GT(p2, 0);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString outA = "ZORV_Switch_1A_" + pid, outC = "ZORV_Switch_2C_" + pid;
+    auto add = [&](const QString &q, int port, const char *name) {
+        return cupsTool(spooler, "lpadmin",
+                        {"-p", q, "-v",
+                         QStringLiteral("socket://127.0.0.1:%1/%2%20(auto%20switch)?waiteof=false")
+                             .arg(port)
+                             .arg(QLatin1String(name)),
+                         "-E"});
+    };
+    ASSERT_EQ(add(outA, p1, "LPT1-%20%20PA"), 0);
+    ASSERT_EQ(add(outC, p2, "LPT2-%20%20PC"), 0);
+    struct Cleanup {
+        const E2eSpooler &s;
+        QStringList queues;
+        ~Cleanup()
+        {
+            for (const QString &q : queues)
+                cupsTool(s, "lpadmin", {"-x", q});
+        }
+    } cleanup{spooler, {outA, outC}};
+
+    // The program's load with the manufacturing keyword, on the spooler's real list.
+    E2eContext t(spooler, 3, QStringLiteral("pw"));
+    CupsPrinterList real;
+    t.ctx.platform.printers = &real;
+    t.state().CommandLine = QStringLiteral("PLANTREVEAL");
+    QTemporaryDir tmp;
+    t.state().ZorvDataDir = tmp.path() + "/ZORVdata/";
+    makeProduct(t.state().ZorvDataDir);
+    t.state().RedirectOutput = {true, false, true};  // no part in auto-switch mode
+    frmMain form(t.ctx);
+    form.endProgram = [] {};
+    ASSERT_TRUE(form.Form_Load());
+    int row = -1;
+    for (int r = 0; r < form.fgPrinters->rowCount(); ++r)
+        if (form.fgPrinters->item(r, frmMain::ColName)->text() == outA)
+            row = r;
+    ASSERT_GE(row, 0);
+    form.fgPrinters->setCurrentCell(row, frmMain::ColName);
+    form.fgPrinters_SelChange();
+    ASSERT_TRUE(t.state().PrinterPort.contains("(auto switch)"));
+
+    const qsizetype waits = t.clock.waits.size();  // the splash's
+    frmTestPrinter2 w(t.ctx);
+    w.Form_Load();
+    runBoard(w);
+    const QList<QByteArray> a = waitForCaptures(spooler.captureDir, 1, 15000);
+    const QList<QByteArray> c = waitForCaptures(spooler.captureDir2, 1, 15000);
+    ASSERT_EQ(a.size(), 1);
+    ASSERT_EQ(c.size(), 1);
+    EXPECT_EQ(a[0].left(8), E("~E~%-12431X").left(8));
+    EXPECT_EQ(a[0], c[0]);
+    EXPECT_EQ(t.clock.waits.size(), waits);  // no pause, though File output is on
+    EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 1, 300));
+    EXPECT_TRUE(noFurtherCaptures(spooler.captureDir2, 1, 100));
+}
+
+TEST(ScriptsE2e, DiagnosticsUpdate)
+{
+    ZORV_REQUIRE_SPOOLER(spooler);
+    spooler.reset();
+    E2eContext t(spooler, 2, QStringLiteral("Adm1n"));
+    frmDiagnostics w(t.ctx);
+    w.Form_Load();
+    w.tsDiagnostics->setCurrentIndex(1);
+    w.txtBitInput->setText("5");
+    w.txtBitInput_LostFocus();
+    w.txtBitCount->setText("3");
+    w.txtBitCount_LostFocus();
+    t.dialogs.answerMessage(MsgResult::Ok);
+    w.cmdDownload->click();
+    const QList<QByteArray> got = waitForCaptures(spooler.captureDir, 1, 15000);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0], SettingsJobBytes(E("~%r5i0o3J"), "ADMIN", "Adm1n"));
+    EXPECT_EQ(t.dialogs.messageTexts(),
+              QStringList({"The diagnostic commands have been sent to the selected printer."}));
+}

@@ -1,0 +1,215 @@
+// The script run: boxes, check points, step files, placeholders and where the jobs go.
+#include "doubles.h"
+#include "scriptRunner.h"
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+
+namespace {
+
+// en_US for the test, the default locale back afterwards.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const QLocale &l) : m_old(QLocale()) { QLocale::setDefault(l); }
+    ~ScopedLocale() { QLocale::setDefault(m_old); }
+
+private:
+    QLocale m_old;
+};
+
+class Runner : public ::testing::Test {
+protected:
+    TestContext t;
+    QTemporaryDir tmp;
+    ProductScriptData data;
+    Product product;
+    ProductScript script;
+    QList<int> highlighted;
+    ScopedLocale locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        product = {"P", 1, tmp.path() + "/P/", "P.zsf"};
+        data.FirmwareLocM2 = tmp.path() + "/none";
+        t.setPrinters({"Line 1", "Line 2", "Line 3"});
+        t.clock.fixedNow = QDateTime(QDate(2024, 1, 2), QTime(9, 30, 5));
+    }
+    void file(const QString &rel, const QByteArray &bytes) { ASSERT_TRUE(writeFile(tmp.path() + "/P/" + rel, bytes)); }
+    void run(const QByteArray &lines, std::array<bool, 9> outputs = {})
+    {
+        script = ReadScript(lines);
+        ScriptRunner r(t.ctx, data, product, script, nullptr);
+        r.outputs = outputs;
+        r.onStep = [this](int i) { highlighted << i; };
+        r.run();
+        EXPECT_TRUE(r.stepText().isEmpty());
+    }
+    QList<QByteArray> jobs() const
+    {
+        QList<QByteArray> out;
+        for (const SentJob &j : t.spooler.jobs)
+            out << j.data;
+        return out;
+    }
+    QString path(const QString &rel) const { return tmp.path() + "/P/" + rel; }
+};
+
+MessageSpec box(const QString &text, const QString &title, MsgButtons b = MsgButtons::Ok)
+{
+    return {text, title, MsgIcon::None, b, MsgResult::Ok};
+}
+
+void expectMessages(const ScriptedDialogs &d, const QList<MessageSpec> &want)
+{
+    const QList<MessageSpec> got = d.messages();
+    ASSERT_EQ(got.size(), want.size());
+    for (qsizetype i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].text, want[i].text) << i;
+        EXPECT_EQ(got[i].title, want[i].title) << i;
+        EXPECT_EQ(got[i].icon, want[i].icon) << i;
+        EXPECT_EQ(got[i].buttons, want[i].buttons) << i;
+        EXPECT_EQ(got[i].defaultButton, want[i].defaultButton) << i;
+    }
+}
+
+const MessageSpec CheckPoint{scripts::CheckPointText, "Verification", MsgIcon::Question, MsgButtons::YesNo,
+                             MsgResult::Yes};
+
+}  // namespace
+
+TEST_F(Runner, StepsInOrderWithTheirBoxesAndJobs)
+{
+    file("Messages/Intro.TXT", "Hello\r\nline");
+    file("Files/Intro.prefix", "Before intro");
+    file("Files/Load.PCL", "A<DATE>|<TIME>|<PRNMODEL><SERIALNO><FIRMWAREPN><DATECODE><PAGECOUNT>|<date>|<DATE>");
+    file("Files/Load.suffix", "After \xe9");
+    file("Firmware/Main.CFS", QByteArray("F\0W", 3));
+    for (MsgResult r : {MsgResult::Ok, MsgResult::Ok, MsgResult::Ok, MsgResult::Yes})
+        t.dialogs.answerMessage(r);
+    run("Intro.TXT\r\nIntro.prefix\r\nLoad.PCL\r\nLoad.suffix\r\nFinal Checkpoint.ATT\r\nMain.CFS\r\n");
+    expectMessages(t.dialogs, {box("Before intro", "Action - Intro", MsgButtons::OkCancel),
+                               box("Hello\r\nline", "Message - Intro"),
+                               box(QStringLiteral("After \u00e9"), "Action - Load"), CheckPoint});
+    EXPECT_EQ(jobs(),
+              QList<QByteArray>(
+                  {"A1/2/2024|9:30:05 AM|\x1b%-12430X\x1b%-12431X\x1b%-12432X\x1b%-12433X\x1b%-12434X|<date>|1/2/2024",
+                   QByteArray("F\0W", 3)}));
+    EXPECT_EQ(t.spooler.jobs[0].printer, "Line 1");
+    EXPECT_TRUE(t.clock.waits.isEmpty());  // the File toggle is off
+    EXPECT_EQ(highlighted, QList<int>({0, 1, 2, 3}));
+}
+
+TEST_F(Runner, CancelAtAPrefixSkipsTheRestOfThatStepOnly)
+{
+    file("Files/Check Point.prefix", "p");
+    file("Files/Check Point.suffix", "s");
+    file("Files/Data.PCL", "D");
+    t.dialogs.answerMessage(MsgResult::Cancel);
+    run("Check Point.PCL\r\nCheck Point.prefix\r\nCheck Point.suffix\r\nData.PCL\r\n");
+    expectMessages(t.dialogs, {box("p", "Action - Check Point", MsgButtons::OkCancel)});
+    EXPECT_EQ(jobs(), QList<QByteArray>({"D"}));
+}
+
+TEST_F(Runner, NoAtACheckPointEndsTheRunAndUncheckedStepsAreOnlyHighlighted)
+{
+    file("Files/A.PCL", "a");
+    file("Files/B.PCL", "b");
+    file("Files/C.PCL", "c");
+    file("Files/Point Check.suffix", "never");
+    script = ReadScript("A.PCL\r\nB.PCL\r\nPoint Check.ATT\r\nC.PCL\r\nPoint Check.suffix\r\n");
+    script.steps[1].checked = false;
+    t.dialogs.answerMessage(MsgResult::No);
+    ScriptRunner r(t.ctx, data, product, script, nullptr);
+    r.onStep = [this](int i) { highlighted << i; };
+    r.run();
+    expectMessages(t.dialogs, {CheckPoint});
+    EXPECT_EQ(jobs(), QList<QByteArray>({"a"}));
+    EXPECT_EQ(highlighted, QList<int>({0, 1, 2}));
+    // The next run starts at the first step again.
+    t.dialogs.answerMessage(MsgResult::Yes);
+    t.dialogs.answerMessage(MsgResult::Ok);
+    r.run();
+    EXPECT_EQ(jobs(), QList<QByteArray>({"a", "a", "c"}));
+}
+
+TEST_F(Runner, CheckPointNamesAreFoundUpperCased)
+{
+    t.dialogs.answerMessage(MsgResult::Yes);
+    run("final checkPOINT.ATT\r\nCheck Print.ATT\r\n");
+    expectMessages(t.dialogs, {CheckPoint});
+}
+
+TEST_F(Runner, MissingAndUnreadableFilesAreToldAndTheStepGoesOn)
+{
+    file("Files/Bad.PCL", "secret");
+    t.dialogs.acceptUnscriptedMessages = true;
+    const ScopedReadFault fault(path("Files/Bad.PCL"), "Input/output error");
+    run("Gone.TXT\r\nGone.PCL\r\nBad.PCL\r\nOp.ATT\r\nOp.prefix\r\n");
+    const QList<MessageSpec> m = t.dialogs.messages();
+    ASSERT_EQ(m.size(), 6);
+    EXPECT_EQ(m[0].text, path("Messages/Gone.TXT") + "\n");
+    EXPECT_EQ(m[0].title, "File not found");
+    EXPECT_EQ(m[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(m[1].text, "");
+    EXPECT_EQ(m[1].title, "Message - Gone");
+    EXPECT_EQ(m[2].title, "File not found");
+    EXPECT_EQ(m[3].title, "File Error");
+    EXPECT_EQ(m[3].text, "The file \"" + path("Files/Bad.PCL") + "\" could not be read: Input/output error.");
+    EXPECT_EQ(m[4].title, "File not found");  // Op.prefix
+    EXPECT_EQ(m[5].text, "");
+    EXPECT_EQ(m[5].buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(jobs(), QList<QByteArray>({"", ""}));
+}
+
+TEST_F(Runner, FileTogglePausesASecondWithoutInputAfterEachSend)
+{
+    file("Files/A.PCL", "a");
+    file("Files/B.PCL", "b");
+    t.state().RedirectOutput = {true, false, true};
+    run("A.PCL\r\nB.PCL\r\nC.ATT\r\n");
+    EXPECT_EQ(jobs(), QList<QByteArray>({"a", "b"}));
+    ASSERT_EQ(t.clock.waits.size(), 2);
+    EXPECT_EQ(t.clock.waits[0].milliseconds, 1000);
+    EXPECT_EQ(t.clock.waits[0].mode, WaitMode::NoInput);
+}
+
+TEST_F(Runner, AutoSwitchSendsOneJobPerCheckedOutputAndNoPause)
+{
+    file("Files/A.PCL", "a<SERIALNO>");
+    t.state().PrinterPort = "LPx1-  PA (Auto Switch)";
+    t.state().SwitchPrinter[1] = 2;
+    t.state().SwitchPrinter[7] = 1;
+    t.state().RedirectOutput = {false, false, true};
+    std::array<bool, 9> outputs{};
+    outputs[1] = outputs[7] = true;
+    run("A.PCL\r\n", outputs);
+    ASSERT_EQ(t.spooler.jobs.size(), 2);
+    EXPECT_EQ(t.spooler.jobs[0].printer, "Line 3");
+    EXPECT_EQ(t.spooler.jobs[1].printer, "Line 2");
+    EXPECT_EQ(t.spooler.jobs[0].data, "a\x1b%-12431X");
+    EXPECT_TRUE(t.clock.waits.isEmpty());
+
+    // No switch printer found: nothing sent, nothing shown.
+    t.spooler.jobs.clear();
+    run("A.PCL\r\n", {});
+    EXPECT_TRUE(t.spooler.jobs.isEmpty());
+    EXPECT_TRUE(t.dialogs.messages().isEmpty());
+}
+
+TEST(Placeholders, DateAndTimeFollowTheLocaleWithFourDigitYearsAndNoZone)
+{
+    const QDateTime now(QDate(2024, 1, 2), QTime(9, 30, 5));
+    struct Case {
+        QLocale locale;
+        QByteArray want;
+    };
+    const QList<Case> cases = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "1/2/2024 9:30:05 AM"},
+        {QLocale(QLocale::German, QLocale::Germany), "02.01.2024 09:30:05"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReplacePlaceholders("<DATE> <TIME>", now, c.locale), c.want) << c.locale.name().toStdString();
+    EXPECT_EQ(ShortDateFormat(QLocale(QLocale::German, QLocale::Germany)), "dd.MM.yyyy");
+    EXPECT_EQ(ReplacePlaceholders("<PAGECOUNT<PAGECOUNT>>", now), "<PAGECOUNT\x1b%-12434X>");
+}
