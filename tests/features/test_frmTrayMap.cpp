@@ -287,6 +287,12 @@ TEST_F(TrayMapWindow, EnterMovesDownTheColumnsAndStopsInTheLastPosition)
     EXPECT_TRUE(t.spooler.jobs.isEmpty());
     EXPECT_TRUE(t.dialogs.log.isEmpty());
     EXPECT_TRUE(w->isVisible());
+    // An accepted Open puts the focus on "Update Printer".
+    const QString file = path("f.tml");
+    ASSERT_TRUE(writeFile(file, tml(identityLines())));
+    t.dialogs.answerOpen(file);
+    w->mnuFileOpen->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), w->cmdDownload);
 }
 
 TEST_F(TrayMapWindow, PagingAloneMarksTheMapUnsaved)
