@@ -71,13 +71,14 @@ int main(int argc, char **argv)
     QtShell shell;
     SteadyClock clock;
     StdRandom random;
+    QtTcpFactory tcp;
 
     AppContext ctx;
     RegisterSecurityWindows();
     RegisterFeaturesWindows();
     RegisterResourcesWindows();
     RegisterNetlineWindows();
-    ctx.platform = {&spooler, &printers, &settings, &dialogs, &pagePrinter, &help, &shell, &clock, &random};
+    ctx.platform = {&spooler, &printers, &settings, &dialogs, &pagePrinter, &help, &shell, &clock, &random, &tcp};
 
     const QString appPath = QCoreApplication::applicationDirPath();
     // An installed, read-only program folder keeps user files in the per-user data folder.

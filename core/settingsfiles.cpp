@@ -116,7 +116,7 @@ ReadStatus LineSettingsText::parse(const QByteArray &bytes, const QString &tag)
     }
     if (lines.isEmpty() || !lines.constFirst().contains(tag))
         return ReadStatus::WrongFile;
-    m_tagLine = lines.takeFirst();
+    lines.removeFirst();
     isList.fill(false, lines.size());
     m_lines = lines;
     m_isList = isList;

@@ -6,7 +6,6 @@
 #include "frmPatternProcessor.h"
 #include "frmRegional.h"
 #include "frmSeal.h"
-#include "frmTrayMap.h"
 #include "windowRegistry.h"
 
 void RegisterFeaturesWindows()
@@ -22,6 +21,4 @@ void RegisterFeaturesWindows()
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frmRegional>(ctx, owner); });
     RegisterWindow(QStringLiteral("frm4400options"),
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frm4400options>(ctx, owner); });
-    RegisterWindow(QStringLiteral("frmTrayMap"),
-                   [](AppContext &ctx, QWidget *owner) { return new Loaded<frmTrayMap>(ctx, owner); });
 }

@@ -1,7 +1,10 @@
 #include "netlineWindows.h"
 
+#include "frmNetworkServices.h"
 #include "windowRegistry.h"
 
 void RegisterNetlineWindows()
 {
+    RegisterWindow(QStringLiteral("frmNetworkServices"),
+                   [](AppContext &ctx, QWidget *owner) { return new Loaded<frmNetworkServices>(ctx, owner); });
 }

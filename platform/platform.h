@@ -10,3 +10,4 @@
 #include "settingsstore.h"
 #include "shell.h"
 #include "spooler.h"
+#include "tcp.h"

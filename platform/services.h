@@ -11,6 +11,7 @@ class IRandom;
 class ISettingsStore;
 class IShell;
 class ISpooler;
+class ITcpFactory;
 
 struct Platform {
     ISpooler *spooler = nullptr;
@@ -22,4 +23,5 @@ struct Platform {
     IShell *shell = nullptr;
     IClock *clock = nullptr;
     IRandom *random = nullptr;
+    ITcpFactory *tcp = nullptr;  // each owner creates its own client
 };

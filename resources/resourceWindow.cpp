@@ -6,7 +6,6 @@
 #include "settingsfiles.h"
 #include "twips.h"
 
-#include <new>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +13,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <new>
 
 ResourceRead ReadResourceFile(AppContext &ctx, QWidget *parent, const QString &path, QByteArray *content,
                               qint64 maxSize)

@@ -4,7 +4,6 @@
 #include "frmDeleteCurrentResources.h"
 #include "windowtest.h"
 
-#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -104,10 +104,7 @@ protected:
         t.dialogs.answerMessage(MsgResult::Yes);
         return sendAndTakeJob(t, w->cmdDownload, deleteResources::Confirmation);
     }
-    QByteArray job(const char *body) const
-    {
-        return SettingsJobBytes(E(body), QStringLiteral("ADMIN"), QStringLiteral("q1w"));
-    }
+    QByteArray job(const char *body) const { return SettingsJobBytes(E(body), QStringLiteral("ADMIN"), QStringLiteral("q1w")); }
 };
 
 TEST_F(DeleteWindow, OpensWithNothingToDeleteAndGatesTheSecureAreas)

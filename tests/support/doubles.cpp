@@ -184,7 +184,10 @@ void FakeClock::wait(int milliseconds, bool processEvents)
     waits.append({milliseconds, processEvents ? WaitMode::Events : WaitMode::Frozen, ClosePolicy::Drop, nullptr});
     if (during)
         during(waits.last());
-    elapsed += milliseconds;
+    if (advance)
+        advance(milliseconds);
+    else
+        elapsed += milliseconds;
 }
 
 bool FakeClock::waitWithoutInput(int milliseconds, QWidget *window, ClosePolicy close)
@@ -195,7 +198,10 @@ bool FakeClock::waitWithoutInput(int milliseconds, QWidget *window, ClosePolicy 
         during(waits.last());
     // What the check posted is dropped now, not replayed after the wait.
     QCoreApplication::processEvents();
-    elapsed += milliseconds;
+    if (advance)
+        advance(milliseconds);
+    else
+        elapsed += milliseconds;
     return blocker.closeRequested();
 }
 
@@ -243,6 +249,7 @@ TestContext::TestContext()
     ctx.platform.shell = &shell;
     ctx.platform.clock = &clock;
     ctx.platform.random = &random;
+    ctx.platform.tcp = &tcp;
     InitConstants(ctx.state);
     SetFolderPaths(ctx.state, tempDir);
     SetFixedStrings(ctx.state);

@@ -125,6 +125,10 @@ public:
     QList<Wait> waits;
     std::function<void(const Wait &)> during;  // runs inside every wait
     qint64 elapsed = 0;                        // the virtual monotonic time, in milliseconds
+    // When set, runs after `during` in place of adding the milliseconds to `elapsed`, which it
+    // must do itself: a loopback peer (FakeNetworkCard) processes its traffic there on the
+    // virtual time.
+    std::function<void(int milliseconds)> advance;
     QDateTime fixedNow = QDateTime(QDate(2026, 12, 15), QTime(9, 30, 5));
 };
 
@@ -181,6 +185,7 @@ public:
     FakeShell shell;
     FakeClock clock;
     SequenceRandom random;
+    QtTcpFactory tcp;  // real sockets: tests reach a FakeNetworkCard on a loopback port
     QString tempDir;  // AppPath of this context: a fresh folder
 
     AppState &state() { return ctx.state; }
