@@ -15,6 +15,8 @@
 #include "settingsstore.h"
 #include "spooler.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,8 +28,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
-#include <algorithm>
-#include <cstdio>
 #include <sys/resource.h>
 
 namespace {
@@ -204,8 +204,9 @@ int main(int argc, char **argv)
         clearCaptures(captureDir);
         QElapsedTimer t;
         t.start();
-        const int lpExit = QProcess::execute(QStringLiteral("lp"), {QStringLiteral("-d"), queue, QStringLiteral("-o"),
-                                                                    QStringLiteral("raw"), QStringLiteral("-s"), jobFile});
+        const int lpExit =
+            QProcess::execute(QStringLiteral("lp"), {QStringLiteral("-d"), queue, QStringLiteral("-o"),
+                                                     QStringLiteral("raw"), QStringLiteral("-s"), jobFile});
         if (lpExit != 0 || !waitForWholeJob(captureDir, jobSize, 120000)) {
             std::fprintf(stderr, "lp: job did not arrive (exit %d)\n", lpExit);
             return 1;

@@ -116,7 +116,7 @@ ReadStatus LineSettingsText::parse(const QByteArray &bytes, const QString &tag)
     }
     if (lines.isEmpty() || !lines.constFirst().contains(tag))
         return ReadStatus::WrongFile;
-    lines.removeFirst();
+    m_tagLine = lines.takeFirst();
     isList.fill(false, lines.size());
     m_lines = lines;
     m_isList = isList;

@@ -51,12 +51,15 @@ public:
     [[nodiscard]] ReadStatus read(const QString &path, const QString &tag, QString *error = nullptr);
     [[nodiscard]] ReadStatus parse(const QByteArray &bytes, const QString &tag);
     int lineCount() const { return int(m_lines.size()); }
+    // Line 1 as read (the line that holds the tag).
+    QString tagLine() const { return m_tagLine; }
     // Line n after the tag line (0-based); empty when missing.
     QString value(int n) const;
     // Line n read as a list of quoted values.
     QStringList list(int n) const;
 
 private:
+    QString m_tagLine;
     QStringList m_lines;
     QList<bool> m_isList;
 };

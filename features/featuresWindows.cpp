@@ -6,6 +6,7 @@
 #include "frmPatternProcessor.h"
 #include "frmRegional.h"
 #include "frmSeal.h"
+#include "frmTrayMap.h"
 #include "windowRegistry.h"
 
 void RegisterFeaturesWindows()
@@ -21,4 +22,6 @@ void RegisterFeaturesWindows()
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frmRegional>(ctx, owner); });
     RegisterWindow(QStringLiteral("frm4400options"),
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frm4400options>(ctx, owner); });
+    RegisterWindow(QStringLiteral("frmTrayMap"),
+                   [](AppContext &ctx, QWidget *owner) { return new Loaded<frmTrayMap>(ctx, owner); });
 }

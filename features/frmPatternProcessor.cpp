@@ -110,7 +110,8 @@ frmPatternProcessor::frmPatternProcessor(const LoadKey &key, AppContext &context
         auto *l = new QLabel(caption, fraItem);
         l->setObjectName(name);
         l->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        l->setGeometry(TwipsRect(240, top, 1455, 255));
+        // Right-aligned up to the box; the left edge leaves room for the face's wider letters.
+        l->setGeometry(TwipsRect(90, top, 1605, 255));
         return l;
     };
     const auto box = [this](const QString &name, int top) {
@@ -261,10 +262,14 @@ void frmPatternProcessor::lstPattern_Click()
         return;
     ++ClickDepth;
     const int line = lstPattern->currentRow();
-    if (line >= 0 && line < lstPattern->count()) {
+    // A click beside the lines clears the selection and leaves the focus mark where it was.
+    if (line >= 0 && line < lstPattern->count() && lstPattern->selectionModel()->hasSelection()) {
         SetSelectedItem(qint16(line / 3));
+        // The focus mark stays on the line the user chose, so the arrow keys go on from there.
+        lstPattern->selectionModel()->setCurrentIndex(lstPattern->model()->index(line, 0),
+                                                      QItemSelectionModel::NoUpdate);
     } else {
-        // A click beside the lines: the current item keeps its highlight.
+        // The current item keeps its highlight and the boxes what they hold.
         lstPattern->clearSelection();
         showCurrentItem();
     }

@@ -33,10 +33,11 @@ void frmPatternProcessorPrint::Form_Load(ReportForm &form, const AppState &s, bo
 {
     using namespace pattern;
     form.addStandardFrame(s, ReportTitle, QRect(4560, 1080, 6615, 495));
-    // This page's own places of the shared parts.
+    // This page's own places of the shared parts; the frame's top edge runs under its label and
+    // its bottom below the information text.
     form.item(QStringLiteral("Line1_0"))->line = QLine(600, 360, 11040, 360);
     form.item(QStringLiteral("Image2"))->place = QRect(720, 600, 3555, 1290);
-    form.item(QStringLiteral("Shape1"))->place = QRect(600, 11760, 10455, 1935);
+    form.item(QStringLiteral("Shape1"))->place = QRect(600, 11880, 10455, 1935);
     form.item(QStringLiteral("Label2"))->place.moveTopLeft(QPoint(960, 11640));
     form.item(QStringLiteral("lblInfo"))->place = QRect(1200, 12120, 9495, 1695);
     form.item(QStringLiteral("lblFileName"))->place = QRect(240, 14640, 8295, 375);

@@ -2,8 +2,8 @@
 // The resource deletion: its texts and the job bodies by area and by range.
 #include "appstate.h"
 
-#include <QStringList>
 #include <functional>
+#include <QStringList>
 
 namespace deleteResources {
 inline const QString Caption = QStringLiteral("Delete Current Resources");
@@ -21,7 +21,8 @@ inline const QString IdMessage = QStringLiteral(
 inline const QString RangeMessage = QStringLiteral("Incorrect Resource ID Range specified.  Please correct.");
 inline const QString Question = QStringLiteral("Are you sure you want to delete selected resources?");
 inline const QString QuestionTitle = QStringLiteral("Delete");
-inline const QString Confirmation = QStringLiteral("The Delete Resource options has been sent to the selected printer.");
+inline const QString Confirmation =
+    QStringLiteral("The Delete Resource options has been sent to the selected printer.");
 inline constexpr int MaxID = 32767;
 inline constexpr int IdLength = 5;
 }  // namespace deleteResources

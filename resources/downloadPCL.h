@@ -9,7 +9,8 @@ inline const QString HelpTopic = QStringLiteral("5");
 inline const QString Filter = QStringLiteral("All Files (*.*)|*.*");
 // Characters the file box refuses, typed or pasted ("/" is the folder separator here).
 inline const QString RefusedChars = QStringLiteral("*?<>|\"");
-inline const QString NoFileMessage = QStringLiteral("Please click Open from the File menu to select a file to download.");
+inline const QString NoFileMessage =
+    QStringLiteral("Please click Open from the File menu to select a file to download.");
 inline const QString Confirmation = QStringLiteral("The PCL / Text file has been sent to the selected printer.");
 }  // namespace downloadPCL
 

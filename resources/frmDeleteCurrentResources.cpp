@@ -27,7 +27,10 @@ ResourceWindowParams deleteParams()
     return p;
 }
 
-void place(QWidget *w, int left, int top, int width, int height) { w->setGeometry(TwipsRect(left, top, width, height)); }
+void place(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(TwipsRect(left, top, width, height));
+}
 
 // The number in a range box; an empty box counts as 0.
 int idOf(const QLineEdit *box) { return box->text().isEmpty() ? 0 : box->text().toInt(); }

@@ -2,8 +2,8 @@
 
 #include "FocusFilter.h"
 #include "KeyFilter.h"
-#include "SettingsWindow.h"
 #include "modOutput.h"
+#include "SettingsWindow.h"
 #include "twips.h"
 
 #include <QCheckBox>
@@ -72,8 +72,9 @@ frmDownloadPCL::frmDownloadPCL(AppContext &context, QWidget *parent)
     fraDownload->setFrameShape(QFrame::Box);
     fraDownload->setFrameShadow(QFrame::Sunken);
     fraDownload->setGeometry(TwipsRect(60, 1530, 6180, 450));
-    chkDownload = checkBox(fraDownload, "chkDownload", QStringLiteral("Include NVRAM download enter and exit data to file"),
-                           QRect(60, 90, 6000, 285));
+    chkDownload =
+        checkBox(fraDownload, "chkDownload", QStringLiteral("Include NVRAM download enter and exit data to file"),
+                 QRect(60, 90, 6000, 285));
 
     cmdDownload = new QPushButton(QStringLiteral("Download"), form);
     cmdDownload->setObjectName(QStringLiteral("cmdDownload"));

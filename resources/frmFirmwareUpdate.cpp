@@ -1,10 +1,10 @@
 #include "frmFirmwareUpdate.h"
 
+#include "clock.h"
 #include "FocusFilter.h"
 #include "KeyFilter.h"
-#include "SettingsWindow.h"
-#include "clock.h"
 #include "modOutput.h"
+#include "SettingsWindow.h"
 #include "twips.h"
 
 #include <QDir>
@@ -184,8 +184,8 @@ void frmFirmwareUpdate::mnuFileExit_Click()
 
 void frmFirmwareUpdate::cmdDownload_Click()
 {
-    if (tell(firmware::Question, firmware::QuestionTitle, MsgIcon::Question, MsgButtons::OkCancel,
-             MsgResult::Cancel) != MsgResult::Ok)
+    if (tell(firmware::Question, firmware::QuestionTitle, MsgIcon::Question, MsgButtons::OkCancel, MsgResult::Cancel) !=
+        MsgResult::Ok)
         return;
     // The focus leaves the button before it is hidden, so it does not fall to the file box.
     fraWait->show();

@@ -6,6 +6,7 @@
 #include "settingsfiles.h"
 #include "twips.h"
 
+#include <new>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +14,6 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <new>
 
 ResourceRead ReadResourceFile(AppContext &ctx, QWidget *parent, const QString &path, QByteArray *content,
                               qint64 maxSize)

@@ -29,12 +29,12 @@ enum class ResourceRead { Ok, NotFound, Unreadable };
                                             qint64 maxSize = MaxResourceFileSize);
 
 struct ResourceWindowParams {
-    QString caption;            // the window's caption, which never changes
-    QString tag;                // value name of its last Open folder under FoldersSection
-    QString helpTopic;          // HelpTopic set at load
-    bool hasOpen = true;        // File > "&Open" (Ctrl+O) and a separator before "E&xit"
-    bool openAtShow = false;    // the Open dialog once, as soon as the window is first shown
-    int widthTwips = 5000;      // the client area below the menu bar
+    QString caption;          // the window's caption, which never changes
+    QString tag;              // value name of its last Open folder under FoldersSection
+    QString helpTopic;        // HelpTopic set at load
+    bool hasOpen = true;      // File > "&Open" (Ctrl+O) and a separator before "E&xit"
+    bool openAtShow = false;  // the Open dialog once, as soon as the window is first shown
+    int widthTwips = 5000;    // the client area below the menu bar
     int heightTwips = 2000;
 };
 

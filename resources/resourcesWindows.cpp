@@ -2,10 +2,25 @@
 
 #include "frmDeleteCurrentResources.h"
 #include "frmDiagnostics.h"
+#include "frmDownloadData.h"
+#include "frmDownloadMacro.h"
+#include "frmDownloadMacro_nonNVRAM.h"
 #include "frmDownloadPCL.h"
+#include "frmDownloadSoftfont.h"
+#include "frmDownloadSoftfont_nonNVRAM.h"
 #include "frmFirmwareUpdate.h"
 #include "frmTestPrinter2.h"
 #include "windowRegistry.h"
+
+namespace {
+
+template <class W>
+void registerDownload(const char *name)
+{
+    RegisterWindow(QLatin1String(name), [](AppContext &ctx, QWidget *owner) { return new W(ctx, owner); });
+}
+
+}  // namespace
 
 void RegisterResourcesWindows()
 {
@@ -25,4 +40,9 @@ void RegisterResourcesWindows()
         w->Form_Load();
         return w;
     });
+    registerDownload<frmDownloadSoftfont>("frmDownloadSoftfont");
+    registerDownload<frmDownloadMacro>("frmDownloadMacro");
+    registerDownload<frmDownloadData>("frmDownloadData");
+    registerDownload<frmDownloadSoftfont_nonNVRAM>("frmDownloadSoftfont_nonNVRAM");
+    registerDownload<frmDownloadMacro_nonNVRAM>("frmDownloadMacro_nonNVRAM");
 }

@@ -15,12 +15,6 @@ namespace {
 
 // Windows that no library builds yet. Whoever registers one takes it off this list.
 const QStringList NotBuiltYet = {
-    QStringLiteral("frmTrayMap"),
-    QStringLiteral("frmDownloadSoftfont"),
-    QStringLiteral("frmDownloadData"),
-    QStringLiteral("frmDownloadMacro"),
-    QStringLiteral("frmDownloadSoftfont_nonNVRAM"),
-    QStringLiteral("frmDownloadMacro_nonNVRAM"),
     QStringLiteral("frmSequentialMICR"),
     QStringLiteral("frmEmailSerSetting"),
     QStringLiteral("frmKVBWizard"),

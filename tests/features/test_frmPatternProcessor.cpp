@@ -249,11 +249,19 @@ TEST_F(PatternWindow, AClickOnAnyLineSelectsItsItemAndWindowSelectionsDoNotReent
         expectCurrent(line / 3);
         EXPECT_EQ(w->ClickDepth, 0);
     }
-    // Arrow keys in the list select the item of the line they reach.
+    // The arrow keys go on from the line clicked last and select the item of the line they reach.
     w->lstPattern->setFocus();
-    QTest::keyClick(w->lstPattern, Qt::Key_Down);
-    EXPECT_EQ(w->CurrentItem, w->lstPattern->currentRow() / 3);
-    expectCurrent(w->CurrentItem);
+    for (const auto &[key, line] : {std::pair{Qt::Key_Down, 4},
+                                    {Qt::Key_Down, 5},
+                                    {Qt::Key_Down, 6},
+                                    {Qt::Key_Up, 5},
+                                    {Qt::Key_Up, 4},
+                                    {Qt::Key_Up, 3},
+                                    {Qt::Key_Up, 2}}) {
+        QTest::keyClick(w->lstPattern, key);
+        EXPECT_EQ(w->lstPattern->currentRow(), line);
+        expectCurrent(line / 3);
+    }
 
     // Ctrl+click on a highlighted line still leaves exactly that item's two lines.
     clickLine(4);

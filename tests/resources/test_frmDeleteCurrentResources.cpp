@@ -4,6 +4,7 @@
 #include "frmDeleteCurrentResources.h"
 #include "windowtest.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -104,7 +104,10 @@ protected:
         t.dialogs.answerMessage(MsgResult::Yes);
         return sendAndTakeJob(t, w->cmdDownload, deleteResources::Confirmation);
     }
-    QByteArray job(const char *body) const { return SettingsJobBytes(E(body), QStringLiteral("ADMIN"), QStringLiteral("q1w")); }
+    QByteArray job(const char *body) const
+    {
+        return SettingsJobBytes(E(body), QStringLiteral("ADMIN"), QStringLiteral("q1w"));
+    }
 };
 
 TEST_F(DeleteWindow, OpensWithNothingToDeleteAndGatesTheSecureAreas)

@@ -4,6 +4,7 @@
 #include "frmDownloadPCL.h"
 #include "windowtest.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -189,7 +189,8 @@ TEST_F(DownloadPCLWindow, FileBoxRefusesWildcardsTakesSlashesAndEnterMovesOn)
 TEST_F(DownloadPCLWindow, TabOrder)
 {
     open();
-    const QList<QWidget *> order = {w->txtPCLFile, w->cmdDownload, w->chkAdmin, w->chkDownload, w->chkUEL, w->cmdBrowse};
+    const QList<QWidget *> order = {w->txtPCLFile,  w->cmdDownload, w->chkAdmin,
+                                    w->chkDownload, w->chkUEL,      w->cmdBrowse};
     for (int i = 0; i + 1 < order.size(); ++i)
         EXPECT_EQ(order[i]->nextInFocusChain(), order[i + 1]) << order[i]->objectName().toStdString();
 }

@@ -4,6 +4,7 @@
 #include "frmFirmwareUpdate.h"
 #include "windowtest.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -146,10 +146,13 @@ TEST_F(FirmwareWindow, FilesThatGiveNoImageKeepUpdateDisabled)
         QString path, title, text;
     };
     const QList<Case> cases = {
-        {t.tempDir + QStringLiteral("/none.zfw"), QStringLiteral("File not found"), t.tempDir + QStringLiteral("/none.zfw\n")},
+        {t.tempDir + QStringLiteral("/none.zfw"), QStringLiteral("File not found"),
+         t.tempDir + QStringLiteral("/none.zfw\n")},
         {t.tempDir + QStringLiteral("/fw"), QStringLiteral("File not found"), t.tempDir + QStringLiteral("/fw\n")},
-        {empty, QStringLiteral("File Error"), QStringLiteral("The file \"%1\" is empty: it holds no firmware to send.").arg(empty)},
-        {locked, QStringLiteral("File Error"), QStringLiteral("The file \"%1\" could not be read: Input/output error.").arg(locked)},
+        {empty, QStringLiteral("File Error"),
+         QStringLiteral("The file \"%1\" is empty: it holds no firmware to send.").arg(empty)},
+        {locked, QStringLiteral("File Error"),
+         QStringLiteral("The file \"%1\" could not be read: Input/output error.").arg(locked)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -198,8 +201,9 @@ TEST_F(FirmwareWindow, UpdateSendsTheLoadedImageThenWaitsWithoutInput)
         // A click on the button's place and Esc, as a user impatient would.
         const QPoint centre = w->cmdDownload->rect().center();
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(w->cmdDownload, new QMouseEvent(type, centre, w->cmdDownload->mapToGlobal(centre),
-                                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(w->cmdDownload,
+                                        new QMouseEvent(type, centre, w->cmdDownload->mapToGlobal(centre),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
         QCoreApplication::postEvent(w.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         QCoreApplication::postEvent(w.get(), new QCloseEvent);
     };

@@ -6,9 +6,9 @@
 #include "resourcesWindows.h"
 #include "windowtest.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QDialog>
-#include <gtest/gtest.h>
 
 TEST(ResourcesFromMainWindow, MenuItemsShowTheWindowsModallyOwnedByTheMainWindow)
 {
@@ -24,7 +24,8 @@ TEST(ResourcesFromMainWindow, MenuItemsShowTheWindowsModallyOwnedByTheMainWindow
         EXPECT_TRUE(d->isModal());
         return 0;
     };
-    for (QAction *item : {form->mnuResourcesDownloadPCLFile, form->mnuMaintenanceFlashUpdate, form->mnuResourcesDeleteB}) {
+    for (QAction *item :
+         {form->mnuResourcesDownloadPCLFile, form->mnuMaintenanceFlashUpdate, form->mnuResourcesDeleteB}) {
         ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
         t.dialogs.answerModal(close);
         item->trigger();
@@ -38,7 +39,7 @@ TEST(ResourcesFromMainWindow, MenuItemsShowTheWindowsModallyOwnedByTheMainWindow
 TEST(ResourcesFromMainWindow, DeletionOnlyForTypesThatKeepResources)
 {
     const QList<QPair<QString, bool>> cases = {
-        {QStringLiteral("VQ MICR Secure Printer"), true}, {QStringLiteral("MICR Secure Printer"), true},
+        {QStringLiteral("VQ MICR Secure Printer"), true},  {QStringLiteral("MICR Secure Printer"), true},
         {QStringLiteral("MICR Secure Card / DIMM"), true}, {QStringLiteral("MICR Printer"), true},
         {QStringLiteral("MICR Font Card / DIMM"), false},
     };

@@ -1,0 +1,228 @@
+// Times the stored soft-font window's "Update Printer" with one large font file against CUPS's
+// own "lp -o raw" of the same job bytes on the same spooler, and measures how much memory the
+// window needs for it.
+//
+// usage: bench_resources QUEUE CAPTURE_DIR [MIB [ROUNDS]]
+//   CUPS_SERVER names the spooler; CAPTURE_DIR is where the queue's capture printer writes
+//   job-<seq>.bin. A send counts as done when the capture holds the whole job.
+#include "appstate.h"
+#include "clock.h"
+#include "dialogs.h"
+#include "frmDownloadSoftfont.h"
+#include "modConstants.h"
+#include "modMain.h"
+#include "random.h"
+#include "settingsstore.h"
+#include "spooler.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+// Answers the Open dialog with the font file and every message with its default.
+class BenchDialogs : public IDialogs {
+public:
+    MsgResult message(QWidget *, const MessageSpec &spec) override
+    {
+        if (spec.title != QLatin1String("Notification"))
+            std::fprintf(stderr, "message: %s\n", qPrintable(spec.text));
+        return spec.defaultButton;
+    }
+    QString openFile(QWidget *, const FileDialogSpec &) override { return {}; }
+    QStringList openFiles(QWidget *, const FileDialogSpec &) override { return {font}; }
+    QString saveFile(QWidget *, const FileDialogSpec &) override { return {}; }
+    std::optional<QString> choosePrinter(QWidget *, const QString &) override { return std::nullopt; }
+    int runModal(QDialog *) override { return 0; }
+    QString font;
+};
+
+class FixedRandom : public IRandom {
+public:
+    void reseed() override {}
+    int bounded(int low, int) override { return low; }
+};
+
+long peakRssKiB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+QStringList captures(const QString &dir) { return QDir(dir).entryList({QStringLiteral("job-*.bin")}, QDir::Files); }
+
+void clearCaptures(const QString &dir)
+{
+    for (const QString &n : captures(dir))
+        QFile::remove(QDir(dir).filePath(n));
+}
+
+bool waitForWholeJob(const QString &dir, qint64 size, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        for (const QString &n : captures(dir))
+            if (QFileInfo(QDir(dir).filePath(n)).size() == size)
+                return true;
+        QThread::usleep(500);
+    }
+    return false;
+}
+
+// True when the one capture is head, the file's bytes and tail, compared in pieces.
+bool captureIs(const QString &dir, const QByteArray &head, const QString &file, const QByteArray &tail)
+{
+    const QStringList names = captures(dir);
+    if (names.size() != 1)
+        return false;
+    QFile c(QDir(dir).filePath(names.first())), f(file);
+    if (!c.open(QIODevice::ReadOnly) || !f.open(QIODevice::ReadOnly) || c.read(head.size()) != head)
+        return false;
+    while (!f.atEnd())
+        if (f.read(1 << 20) != c.read(1 << 20))
+            return false;
+    return c.read(tail.size() + 1) == tail;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: bench_resources QUEUE CAPTURE_DIR [MIB [ROUNDS]]\n");
+        return 2;
+    }
+    const QString queue = args.at(1), captureDir = args.at(2);
+    const qint64 mib = args.size() > 3 ? args.at(3).toLongLong() : 64;
+    const int rounds = args.size() > 4 ? args.at(4).toInt() : 3;
+    const qint64 size = mib * 1024 * 1024;
+
+    QTemporaryDir tmp;
+    const QString font = tmp.filePath(QStringLiteral("big.sfp"));
+    {
+        QFile f(font);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        QRandomGenerator gen(64);
+        QByteArray piece(1 << 20, Qt::Uninitialized);
+        for (qint64 done = 0; done < size; done += piece.size()) {
+            gen.fillRange(reinterpret_cast<quint32 *>(piece.data()), piece.size() / 4);
+            if (f.write(piece) != piece.size())
+                return 1;
+        }
+    }
+
+    CupsSpooler spooler;
+    BenchDialogs dialogs;
+    dialogs.font = font;
+    SteadyClock clock;
+    FixedRandom random;
+    QSettingsStore settings(tmp.filePath(QStringLiteral("settings.ini")));
+    AppContext ctx;
+    ctx.platform.spooler = &spooler;
+    ctx.platform.dialogs = &dialogs;
+    ctx.platform.clock = &clock;
+    ctx.platform.random = &random;
+    ctx.platform.settings = &settings;
+    InitConstants(ctx.state);
+    SetFolderPaths(ctx.state, tmp.path());
+    SetFixedStrings(ctx.state);
+    ctx.state.Printers = {{queue, QString(), QString(), true}};
+    ctx.state.PrinterIndex = 0;
+    ctx.state.ProductCode = 2;
+    ctx.state.UseLogin = true;
+    ctx.state.AdminPassword = QStringLiteral("PW");
+
+    auto w = std::make_unique<frmDownloadSoftfont>(ctx);
+    w->show();
+    QApplication::processEvents();  // the Open dialog as the window appears
+    const QByteArray head = ctx.state.JobHeader + GetAdminLogin(ctx.state) + ctx.state.SettingsOpen + "\x1b*c0D";
+    const QByteArray tail = QByteArray("\x1b*c0D\x1b*c4F") + ctx.state.SettingsClose + GetAdminLogout(ctx.state) +
+                            ctx.state.JobTrailer;
+    const qint64 jobSize = head.size() + size + tail.size();
+
+    const long baseKiB = peakRssKiB();
+    std::vector<double> windowMs, lpMs;
+    for (int round = 0; round < rounds; ++round) {
+        clearCaptures(captureDir);
+        ctx.state.FontID = QStringLiteral("0");
+        w->txtFontID->setText(ctx.state.FontID);
+        QElapsedTimer t;
+        t.start();
+        w->cmdDownload->click();
+        if (!waitForWholeJob(captureDir, jobSize, 120000)) {
+            std::fprintf(stderr, "window: job did not arrive\n");
+            return 1;
+        }
+        windowMs.push_back(t.nsecsElapsed() / 1e6);
+        if (!captureIs(captureDir, head, font, tail)) {
+            std::fprintf(stderr, "window: captured bytes differ\n");
+            return 1;
+        }
+    }
+    const long peakKiB = peakRssKiB();
+
+    // The same job bytes for lp, written piece by piece.
+    const QString jobFile = tmp.filePath(QStringLiteral("job.bin"));
+    {
+        QFile out(jobFile), in(font);
+        if (!out.open(QIODevice::WriteOnly) || !in.open(QIODevice::ReadOnly) || out.write(head) != head.size())
+            return 1;
+        while (!in.atEnd())
+            out.write(in.read(1 << 20));
+        out.write(tail);
+    }
+    for (int round = 0; round < rounds; ++round) {
+        clearCaptures(captureDir);
+        QElapsedTimer t;
+        t.start();
+        const int lpExit = QProcess::execute(QStringLiteral("lp"), {QStringLiteral("-d"), queue, QStringLiteral("-o"),
+                                                                    QStringLiteral("raw"), QStringLiteral("-s"), jobFile});
+        if (lpExit != 0 || !waitForWholeJob(captureDir, jobSize, 120000)) {
+            std::fprintf(stderr, "lp: job did not arrive (exit %d)\n", lpExit);
+            return 1;
+        }
+        lpMs.push_back(t.nsecsElapsed() / 1e6);
+        if (!captureIs(captureDir, head, font, tail)) {
+            std::fprintf(stderr, "lp: captured bytes differ\n");
+            return 1;
+        }
+        std::printf("round %d: window %.0f ms, lp %.0f ms\n", round + 1, windowMs.at(std::size_t(round)), lpMs.back());
+        std::fflush(stdout);
+    }
+    clearCaptures(captureDir);
+
+    const double win = median(windowMs), lp = median(lpMs);
+    const double fileMiB = size / 1048576.0;
+    const double growthMiB = (peakKiB - baseKiB) / 1024.0;
+    std::printf("font file: %.0f MiB, %d rounds (medians)\n", fileMiB, rounds);
+    std::printf("window Update Printer: %.0f ms\n", win);
+    std::printf("lp -o raw:             %.0f ms\n", lp);
+    std::printf("time ratio window / lp: %.3f (target <= 1.1)\n", win / lp);
+    std::printf("peak RSS growth: %.1f MiB = %.3f x file size (target <= 2.2)\n", growthMiB, growthMiB / fileMiB);
+    return win / lp <= 1.1 && growthMiB / fileMiB <= 2.2 ? 0 : 3;
+}

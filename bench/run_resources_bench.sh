@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Benchmarks of the resource windows, each against "lp -o raw" of the same job bytes, both to the
+# same capture printer of a private spooler started here and stopped afterwards: the stored
+# soft-font window with a large font file of random bytes through its "Update Printer", then the
+# firmware window with an image of that size loaded and sent (without the flashing pause).
+#
+#   bench/run_resources_bench.sh [build-dir [MiB [rounds]]]    (defaults: build 64 3)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+src=$(dirname "$here")
+build=${1:-$src/build}
+mib=${2:-64}
+rounds=${3:-3}
+
+cmake --build "$build" --target bench_resources bench_firmware capture_printer >/dev/null
+dir=$(mktemp -d /tmp/zorv-bench.XXXXXX)
+trap '"$src/scripts/spooler" stop "$dir"; rm -rf "$dir"' EXIT
+"$src/scripts/spooler" start "$dir" "$build" >/dev/null
+# shellcheck disable=SC1091
+source "$dir/env.sh"
+"$build/bench/bench_resources" "$ZORV_TEST_QUEUE" "$ZORV_CAPTURE_DIR" "$mib" "$rounds" || font=$?
+echo
+"$build/bench/bench_firmware" "$ZORV_TEST_QUEUE" "$ZORV_CAPTURE_DIR" "$mib" "$rounds" || firmware=$?
+exit $(( ${font:-0} > ${firmware:-0} ? ${font:-0} : ${firmware:-0} ))

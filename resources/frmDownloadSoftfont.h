@@ -1,0 +1,12 @@
+#pragma once
+// The window "Install Fonts": the stored soft-font download: fonts into the printer's secure or public storage, or its memory.
+#include "ResourceDownloadWindow.h"
+
+class frmDownloadSoftfont : public ResourceDownloadWindow {
+    Q_OBJECT
+public:
+    explicit frmDownloadSoftfont(AppContext &ctx, QWidget *parent = nullptr);
+
+    QLineEdit *txtFontID = nullptr;
+    QLabel *lblFontID = nullptr;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// The window "Download Soft Fonts": the plain soft-font download: fonts into the printer's memory, permanent or temporary, without login.
+#include "ResourceDownloadWindow.h"
+
+class frmDownloadSoftfont_nonNVRAM : public ResourceDownloadWindow {
+    Q_OBJECT
+public:
+    explicit frmDownloadSoftfont_nonNVRAM(AppContext &ctx, QWidget *parent = nullptr);
+
+    QLineEdit *txtFontID = nullptr;
+    QLabel *lblFontID = nullptr;
+};
