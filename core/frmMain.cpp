@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -30,6 +31,7 @@
 #include <QTableWidget>
 #include <QTime>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -69,15 +71,44 @@ public:
 
 }  // namespace
 
+namespace {
+
+// A name that is a decimal number: an optional sign, digits, an optional point with digits.
+// Only the digits 0-9 make a number ("inf", "nan", "1e5" and other scripts' digits are texts).
+std::optional<double> decimalNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
+        ++i;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < t.size() && t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9'))
+            ++i;
+        return i - from;
+    };
+    qsizetype count = digits();
+    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
+        ++i;
+        count += digits();
+    }
+    if (count == 0 || i != t.size())
+        return std::nullopt;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+} // namespace
+
 bool PrinterListLess(const QString &a, const QString &b)
 {
-    bool an = false, bn = false;
-    const double av = a.trimmed().toDouble(&an);
-    const double bv = b.trimmed().toDouble(&bn);
-    if (an && bn)
-        return av < bv;
-    if (an != bn)
-        return an;
+    const std::optional<double> an = decimalNumber(a), bn = decimalNumber(b);
+    if (an && bn && *an != *bn)
+        return *an < *bn;
+    if (an.has_value() != bn.has_value())
+        return an.has_value();
+    // Texts, and numbers of one value written apart ("1", "01"), as texts.
     const int c = a.compare(b, Qt::CaseInsensitive);
     if (c != 0)
         return c < 0;
@@ -400,6 +431,7 @@ void frmMain::buildControls()
     fgPrinters->setSelectionMode(QAbstractItemView::SingleSelection);
     fgPrinters->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fgPrinters->setWordWrap(false);
+    fgPrinters->setTabKeyNavigation(false);  // Tab leaves the list for the next control
     fgPrinters->verticalHeader()->hide();
     fgPrinters->verticalHeader()->setDefaultSectionSize(18);
     fgPrinters->horizontalHeader()->setHighlightSections(false);
@@ -468,6 +500,10 @@ void frmMain::buildControls()
     cboFake->setGeometry(-TwipsToPixels(120), TwipsToPixels(60), TwipsToPixels(390), TwipsToPixels(315));
     cboFake->setFocusPolicy(Qt::TabFocus);
     cboFake->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *from, QWidget *to) {
+        if (to == cboFake)
+            m_cboFakeEnteredFrom = from;
+    });
     fraFake->raise();
 
     lblPrinterDriver = plainLabel(fr, "lblPrinterDriver", QStringLiteral("Windows Printer Driver"));
@@ -842,9 +878,20 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         case QEvent::KeyPress:
         case QEvent::Wheel:
             return true;
-        case QEvent::FocusIn:
-            QMetaObject::invokeMethod(this, &frmMain::cboFake_GotFocus, Qt::QueuedConnection);
+        case QEvent::FocusIn: {
+            // Only Tab or Backtab into the button opens the popup: not window activation, a popup
+            // closing or code. Disabling or hiding the focused control also moves the focus on as
+            // a Tab; that move comes from a control now disabled or hidden (known once
+            // focusChanged has run).
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+                QMetaObject::invokeMethod(this, [this] {
+                    const QWidget *from = m_cboFakeEnteredFrom;
+                    if (cboFake->hasFocus() && from && from->isEnabled() && from->isVisible() && from->window() == this)
+                        cboFake_GotFocus();
+                }, Qt::QueuedConnection);
             return false;
+        }
         default:
             break;
         }

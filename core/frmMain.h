@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <functional>
 
@@ -206,10 +207,11 @@ private:
     QString m_lastPassword;           // the box's last accepted text
     bool m_unloaded = false;
     bool m_filling = false;
+    QPointer<QWidget> m_cboFakeEnteredFrom;  // the control the focus last came from into cboFake
 };
 
-// The grid's generic ascending order of printer names: numbers as numbers (before texts),
-// texts as texts.
+// The grid's generic ascending order of printer names: decimal numbers as numbers (before
+// texts), texts as texts; a strict weak order.
 bool PrinterListLess(const QString &a, const QString &b);
 // The switch output (1 to 8) that a printer's port text names, or 0.
 int SwitchOutputOfPort(const QString &port);

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -61,6 +63,16 @@ Step printerStep(AppContext &ctx, int index, const QByteArray &job, OutputResult
                                                "nothing was sent.").arg(name), r.spool.reason));
         return Step::Failed;
     case SpoolResult::WriteFailed:
+        if (r.spool.jobLeft) {
+            // The half job waits in the queue: say which one, so that it can be removed.
+            const QString queue = name.section(QLatin1Char('/'), 0, 0);
+            tell(ctx, r, withReason(QStringLiteral("The job for the printer \"%1\" could not be handed to the print "
+                                                   "spooler whole, and it could not be cancelled: job %2 may stay in "
+                                                   "the queue \"%3\" until it is removed (cancel %3-%2).")
+                                        .arg(name).arg(r.spool.jobId).arg(queue),
+                                    r.spool.reason));
+            return Step::Failed;
+        }
         tell(ctx, r, withReason(QStringLiteral("The job for the printer \"%1\" could not be handed to the print "
                                                "spooler whole, so it was cancelled.").arg(name), r.spool.reason));
         return Step::Failed;
@@ -107,10 +119,15 @@ void fileStep(AppContext &ctx, const QByteArray &job, OutputResult &r)
         }
     }
     PartialFile partial{path};
+    // Qt's text for a failed flush can be "Unknown error": the system's errno says more.
+    errno = 0;
     const bool written = f.write(job) == job.size() && f.flush();
+    const int writeErrno = errno;
     error = f.errorString();
     f.close();
     if (!written || f.error() != QFileDevice::NoError) {
+        if (!written && writeErrno != 0)
+            error = QString::fromLocal8Bit(std::strerror(writeErrno));
         r.fileOk = false;
         tell(ctx, r, QStringLiteral("The job could not be written to the file %1, so that file was removed.\n\n%2")
                          .arg(QDir::toNativeSeparators(path), error));

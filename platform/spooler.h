@@ -6,8 +6,10 @@
 struct SpoolResult {
     enum Status { Ok, PrinterNotFound, SpoolerUnreachable, Refused, WriteFailed };
     Status status = Ok;
-    QString reason;   // the spooler's own words, when it gave any
+    QString reason;   // the system's or the spooler's reason, when there is one; never a stale "Success"
     int jobId = 0;
+    // WriteFailed only: the half job could not be cancelled and stays queued as jobId.
+    bool jobLeft = false;
     bool ok() const { return status == Ok; }
 };
 
@@ -18,11 +20,20 @@ public:
     virtual SpoolResult sendRaw(const QString &printer, const QByteArray &data, const QString &docName) = 0;
 };
 
+// Every wait of one sendRaw (connecting, asking the queue, writing, finishing and cancelling)
+// draws on one allowance of silence, so a spooler that stops answering, also in the middle of a
+// job, is given up after about silenceMs in all; time in which the spooler takes the data does
+// not count. A fifth of it is kept back for cancelling a half job on a fresh connection.
 class CupsSpooler : public ISpooler {
 public:
-    explicit CupsSpooler(int connectTimeoutMs = 5000) : m_timeoutMs(connectTimeoutMs) {}
+    explicit CupsSpooler(int silenceMs = 5000) : m_silenceMs(silenceMs) {}
     SpoolResult sendRaw(const QString &printer, const QByteArray &data, const QString &docName) override;
 
 private:
-    int m_timeoutMs;
+    int m_silenceMs;
 };
+
+// The reason to show for a failed step, from what the system and the spooler said: the errno
+// text, else the HTTP status, else the IPP status (its message, or its name). Empty when none
+// of them tells anything ("Success", "Unknown error" and the like are not reasons).
+QString SpoolerReason(int error, int httpCode, int ippStatus, const QString &ippMessage);

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -174,6 +175,33 @@ TEST_F(MainWindow, SortIsNumericForNumbersAndTextOtherwise)
     for (int r = 0; r < grid()->rowCount(); ++r)
         order << cell(r, 0);
     EXPECT_EQ(order, (QStringList{"9", "10", "A", "alpha", "b", "Zeta"}));
+}
+
+TEST(PrinterListOrder, OnlyDecimalDigitsMakeANumberAndTheOrderIsStrict)
+{
+    // What is sorted as a number, and what as a text.
+    const QStringList sorted = {"-2", "01", "1", "1.5", "+3", "10", " 11 ", "12345678901234567890",
+                                "12345678901234567891", "+inf", "-inf", "1e5", "Inf", "inf", "NaN", "nan", "x"};
+    QStringList names = sorted;
+    std::reverse(names.begin(), names.end());
+    std::stable_sort(names.begin(), names.end(), PrinterListLess);
+    EXPECT_EQ(names, sorted);
+    // Queues the sort used to leave as they came.
+    names = {"2", "nan", "1"};
+    std::stable_sort(names.begin(), names.end(), PrinterListLess);
+    EXPECT_EQ(names, (QStringList{"1", "2", "nan"}));
+    // A strict weak order over every pair and triple of them.
+    for (const QString &x : sorted) {
+        EXPECT_FALSE(PrinterListLess(x, x)) << x.toStdString();
+        for (const QString &y : sorted) {
+            EXPECT_FALSE(PrinterListLess(x, y) && PrinterListLess(y, x)) << x.toStdString() << " " << y.toStdString();
+            for (const QString &z : sorted) {
+                if (PrinterListLess(x, y) && PrinterListLess(y, z)) {
+                    EXPECT_TRUE(PrinterListLess(x, z)) << x.toStdString() << " " << y.toStdString() << " " << z.toStdString();
+                }
+            }
+        }
+    }
 }
 
 TEST_F(MainWindow, WaitRoundsTheTimeOfDayToTheSecond)
@@ -493,6 +521,59 @@ TEST_F(MainWindow, PopupRecordsTheTypeForTheSelectedPrinter)
     const int before = popups;
     form->cboFake_GotFocus();
     EXPECT_EQ(popups, before + 1);
+}
+
+TEST_F(MainWindow, ProductPopupOpensOnTabIntoTheButtonOnly)
+{
+    t.printers.add("A", "", "", true);
+    t.printers.add("B");
+    store("B", MicrPrinter);
+    load();
+    ASSERT_FALSE(form->txtAdminPassword->isEnabled());  // "Other Printer": the box is disabled
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+
+    // Window activation, also coming back from another window, opens nothing.
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    settle();
+    EXPECT_EQ(popups, 0);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    settle();
+    EXPECT_EQ(popups, 0);
+
+    // Tab from the list into the button opens it (the disabled box is skipped).
+    form->fgPrinters->setFocus();
+    settle();
+    QTest::keyClick(form->fgPrinters, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(popups, 1);
+
+    // Choosing the font card (a click on the box) while the password box has the focus
+    // disables the box; the focus moving on to the button opens nothing.
+    select("B");
+    ASSERT_TRUE(form->txtAdminPassword->isEnabled());
+    form->txtAdminPassword->setFocus();
+    settle();
+    ASSERT_TRUE(form->txtAdminPassword->hasFocus());
+    choose(5);
+    settle();
+    EXPECT_EQ(popups, 2);
+    EXPECT_FALSE(form->txtAdminPassword->isEnabled());
+    EXPECT_EQ(form->txtProduct->text(), FontCard);
+
+    // A popup closing gives the focus back without opening one.
+    form->cboFake->setFocus(Qt::PopupFocusReason);
+    settle();
+    EXPECT_EQ(popups, 2);
 }
 
 TEST_F(MainWindow, UnknownStoredCaptionActsAsOtherPrinterAndIsKept)

@@ -3,6 +3,7 @@
 #include "frmOutput.h"
 #include "modMain.h"
 #include "modOutput.h"
+#include "files.h"
 #include "tmpfs.h"
 
 #include <QDir>
@@ -135,19 +136,31 @@ TEST_F(Output, PrinterThatCannotBeOpenedEndsTheCall)
 
 TEST_F(Output, RefusedOrCancelledJobIsToldAndTheOtherStepsStillRun)
 {
-    const std::pair<SpoolResult::Status, QString> cases[] = {
-        {SpoolResult::Refused,
+    struct Case {
+        SpoolResult::Status status;
+        bool jobLeft;
+        QString text;
+    };
+    const Case cases[] = {
+        {SpoolResult::Refused, false,
          QStringLiteral("The print spooler did not accept the job for the printer \"MICR 1\"; nothing was sent.\n\n"
                         "The spooler said: Printer not accepting jobs.")},
-        {SpoolResult::WriteFailed,
+        {SpoolResult::WriteFailed, false,
          QStringLiteral("The job for the printer \"MICR 1\" could not be handed to the print spooler whole, so it "
                         "was cancelled.\n\nThe spooler said: Printer not accepting jobs.")},
+        // The cancel got no answer: the job and its queue are named, so that it can be removed.
+        {SpoolResult::WriteFailed, true,
+         QStringLiteral("The job for the printer \"MICR 1\" could not be handed to the print spooler whole, and it "
+                        "could not be cancelled: job 42 may stay in the queue \"MICR 1\" until it is removed "
+                        "(cancel MICR 1-42).\n\nThe spooler said: Printer not accepting jobs.")},
     };
-    for (const auto &[status, text] : cases) {
+    for (const auto &[status, jobLeft, text] : cases) {
         TestContext c;
         twoPrinters(c);
         setToggles(c, true, true, true);
         c.spooler.nextResult.status = status;
+        c.spooler.nextResult.jobLeft = jobLeft;
+        c.spooler.nextResult.jobId = 42;
         c.spooler.nextResult.reason = QStringLiteral("Printer not accepting jobs.");
         c.dialogs.answerMessage(MsgResult::Ok);
         c.dialogs.answerModal([](QDialog *) { return 0; });
@@ -323,6 +336,31 @@ TEST_F(Output, HalfWrittenFileIsRemovedAndEarlierFileKept)
         << t.dialogs.messages()[0].text.toStdString();
     EXPECT_EQ(outFiles(t), QStringList{"20261215093005.out"});
     EXPECT_EQ(readFile(t.state().OutputDir + "/20261215093005.out"), small);
+}
+
+TEST_F(Output, FullDiskGivesTheSystemsReasonAndLeavesNoFile)
+{
+    ZORV_REQUIRE_TMPFS(fs, 256);
+    // A job that stays in Qt's buffer until the flush, and one written through at once.
+    for (const qsizetype size : {qsizetype(100), qsizetype(200000)}) {
+        SCOPED_TRACE(size);
+        TestContext c;
+        twoPrinters(c);
+        c.state().OutputDir = fs.path() + QStringLiteral("/output");
+        setToggles(c, false, false, true);
+        ASSERT_EQ(MakeOwnerOnlyFolder(c.state().OutputDir), QString());
+        ASSERT_TRUE(fs.fillLeaving(0));
+        c.dialogs.answerMessage(MsgResult::Ok);
+        QByteArray j(size, 'j');
+        const OutputResult r = SendOutput(c.ctx, j);
+        fs.release();
+        EXPECT_FALSE(r.ok());
+        ASSERT_EQ(c.dialogs.messages().size(), 1);
+        EXPECT_EQ(c.dialogs.messages()[0].text,
+                  "The job could not be written to the file " + c.state().OutputDir +
+                      "/20261215093005.out, so that file was removed.\n\nNo space left on device");
+        EXPECT_EQ(outFiles(c), QStringList());
+    }
 }
 
 TEST_F(Output, EmptyJobGoesThroughEveryStep)

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -15,6 +16,8 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <netinet/in.h>
+#include <csignal>
+#include <functional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -42,10 +45,12 @@ struct QueueRestorer {
 };
 
 // A loopback relay to the spooler's TCP port that cuts its first connection once that has carried
-// cutAfter bytes towards the spooler; later connections are relayed whole.
+// cutAfter bytes towards the spooler; later connections are relayed whole. With onReach, the
+// connection is not cut: onReach runs there once and the relay goes on.
 class CuttingRelay {
 public:
-    CuttingRelay(quint16 target, qint64 cutAfter) : m_target(target), m_cutAfter(cutAfter)
+    CuttingRelay(quint16 target, qint64 cutAfter, std::function<void()> onReach = {})
+        : m_target(target), m_cutAfter(cutAfter), m_onReach(std::move(onReach))
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -111,7 +116,12 @@ private:
                     p.up += n > 0 ? n : 0;
                     if (p.cutting && p.up >= m_cutAfter) {
                         cut = true;
-                        done = true;
+                        if (m_onReach) {
+                            p.cutting = false;
+                            m_onReach();
+                        } else {
+                            done = true;
+                        }
                     }
                 }
                 if (!done && (sr & (POLLIN | POLLHUP | POLLERR))) {
@@ -134,6 +144,7 @@ private:
 
     quint16 m_target;
     qint64 m_cutAfter;
+    std::function<void()> m_onReach;
     int m_listen = -1;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
@@ -328,6 +339,78 @@ TEST_F(OutputE2e, JobCutOffHalfWayIsCancelledNotLeftQueued)
         QThread::msleep(50);
     EXPECT_EQ(queuedJobs(spooler.queue), QString());
     EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 0, 500));
+}
+
+// The private cupsd, stopped (SIGSTOP) on demand and let go on (SIGCONT) however the test ends.
+class FrozenCupsd {
+public:
+    FrozenCupsd()
+    {
+        QFile f(QFileInfo(qEnvironmentVariable("CUPS_SERVER")).path() + QStringLiteral("/cupsd.pid"));
+        if (f.open(QIODevice::ReadOnly))
+            pid = f.readAll().trimmed().toInt();
+    }
+    ~FrozenCupsd() { thaw(); }
+    void freeze()
+    {
+        if (pid > 0 && ::kill(pid, SIGSTOP) == 0)
+            frozen = true;
+    }
+    void thaw()
+    {
+        if (frozen.exchange(false))
+            ::kill(pid, SIGCONT);
+    }
+    pid_t pid = 0;
+    std::atomic<bool> frozen{false};
+};
+
+TEST_F(OutputE2e, SpoolerFrozenInTheMiddleOfAJobIsGivenUpInSecondsAndTheJobNamed)
+{
+    const quint16 port = quint16(qEnvironmentVariableIntValue("ZORV_SPOOLER_PORT"));
+    if (port == 0) {
+        if (e2eStrict())
+            FAIL() << "ZORV_SPOOLER_PORT not set";
+        GTEST_SKIP() << "ZORV_SPOOLER_PORT not set";
+    }
+    CupsSpooler patient;  // the program's own allowance
+    t.ctx.platform.spooler = &patient;
+    FrozenCupsd cupsd;
+    ASSERT_GT(cupsd.pid, 0) << "no cupsd.pid beside CUPS_SERVER";
+    {
+        // cupsd thaws out before the relay ends: a relay blocked on the frozen spooler ends once it goes on.
+        CuttingRelay relay(port, 2 * 1024 * 1024, [&] { cupsd.freeze(); });
+        const struct Thaw {
+            FrozenCupsd &c;
+            ~Thaw() { c.thaw(); }
+        } thawBeforeTheRelayEnds{cupsd};
+        ASSERT_NE(relay.port, 0);
+        const ServerOverride throughRelay("127.0.0.1:" + QByteArray::number(relay.port));
+        t.dialogs.answerMessage(MsgResult::Ok);
+        qint64 ms = 0;
+        const OutputResult r = send(QByteArray(8 * 1024 * 1024, '\x1b'), &ms);
+        EXPECT_TRUE(cupsd.frozen);
+        EXPECT_EQ(r.spool.status, SpoolResult::WriteFailed) << r.spool.reason.toStdString();
+        EXPECT_TRUE(r.spool.jobLeft);
+        ASSERT_GT(r.spool.jobId, 0);
+        // The whole call, cancel included, within about the allowance of 5 seconds.
+        EXPECT_GT(ms, 4000);
+        EXPECT_LT(ms, 7000);
+        ASSERT_EQ(t.dialogs.messages().size(), 1);
+        const QString id = QString::number(r.spool.jobId);
+        EXPECT_EQ(t.dialogs.messages()[0].text,
+                  "The job for the printer \"" + spooler.queue + "\" could not be handed to the print spooler whole, "
+                  "and it could not be cancelled: job " + id + " may stay in the queue \"" + spooler.queue +
+                      "\" until it is removed (cancel " + spooler.queue + "-" + id + ").\n\nThe spooler said: no answer "
+                  "from 127.0.0.1:" + QString::number(relay.port) + " for 5 seconds");
+    }
+    // Whatever the spooler made of the job once it went on, it is removed here.
+    QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a"), spooler.queue});
+    QElapsedTimer wait;
+    wait.start();
+    while (!queuedJobs(spooler.queue).isEmpty() && wait.elapsed() < 5000)
+        QThread::msleep(50);
+    EXPECT_EQ(queuedJobs(spooler.queue), QString());
 }
 
 TEST_F(OutputE2e, RejectingQueueIsToldAndNothingQueued)
