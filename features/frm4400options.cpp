@@ -153,10 +153,7 @@ void frm4400options::DownloadValidate()
     FileSaved = !pending;
 }
 
-void frm4400options::UpdatePrinterProperties()
-{
-    ctx.state.CommandBuffer = SeriesJob(ctx.state, m_tables, Options());
-}
+void frm4400options::UpdatePrinterProperties() { ctx.state.CommandBuffer = SeriesJob(ctx.state, m_tables, Options()); }
 
 void frm4400options::txtPagesCartridge_GotFocus()
 {
@@ -182,8 +179,7 @@ void frm4400options::txtPagesCartridge_KeyPress(int &KeyAscii)
         return;
     }
     // A full box takes a digit only in place of its whole text.
-    if (txtPagesCartridge->text().size() >= PagesMaxLength &&
-        txtPagesCartridge->selectedText().size() < PagesMaxLength)
+    if (txtPagesCartridge->text().size() >= PagesMaxLength && txtPagesCartridge->selectedText().size() < PagesMaxLength)
         KeyAscii = 0;
 }
 

@@ -41,8 +41,8 @@ frmRegional::frmRegional(const LoadKey &key, AppContext &context, QWidget *paren
     QWidget *form = formArea();
 
     // A list with its label 240 twips above it.
-    auto list = [form](QComboBox *&box, const char *name, QLabel *&label, const char *labelName,
-                       const QString &caption, int y, const char *tip) {
+    auto list = [form](QComboBox *&box, const char *name, QLabel *&label, const char *labelName, const QString &caption,
+                       int y, const char *tip) {
         label = new QLabel(caption, form);
         label->setObjectName(QLatin1String(labelName));
         label->setGeometry(TwipsRect(240, y - 240, 1695, 240));
@@ -80,10 +80,7 @@ void frmRegional::ResetOptions()
 
 RegionalOptions frmRegional::Options() const { return {cboCurrency->currentIndex(), cboDecimal->currentIndex()}; }
 
-void frmRegional::UpdatePrinterProperties()
-{
-    ctx.state.CommandBuffer = RegionalJob(ctx.state, m_tables, Options());
-}
+void frmRegional::UpdatePrinterProperties() { ctx.state.CommandBuffer = RegionalJob(ctx.state, m_tables, Options()); }
 
 void frmRegional::WriteKeyVal(clsKeyVal &kv) const { WriteRegionalRecords(kv, m_tables, Options()); }
 

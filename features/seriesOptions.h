@@ -4,9 +4,9 @@
 #include "OptionPairTable.h"
 #include "settingsfiles.h"
 
+#include <optional>
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 class IRandom;
 struct AppState;
