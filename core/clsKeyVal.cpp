@@ -190,6 +190,14 @@ QString clsKeyVal::GetValStr(const QString &key) const
     return i >= 0 ? valueOf(m_recs.at(i)).toString() : QString();
 }
 
+std::optional<QStringView> clsKeyVal::ValueView(QStringView key) const
+{
+    const qsizetype i = find(key);
+    if (i < 0)
+        return std::nullopt;
+    return valueOf(m_recs.at(i));
+}
+
 std::optional<qint16> clsKeyVal::GetValInt(const QString &key) const
 {
     const qsizetype i = find(key);

@@ -19,6 +19,8 @@ public:
     void SetVal(const QString &key, const QString &value);
     bool ItemExists(const QString &key) const;
     QString GetValStr(const QString &key) const;
+    // The value of key without a copy, valid while the map is unchanged; nothing when absent.
+    std::optional<QStringView> ValueView(QStringView key) const;
     // 0 for an absent key; nothing when the value is no 16-bit number.
     std::optional<qint16> GetValInt(const QString &key) const;
     void ShowDebugInfo() const {}

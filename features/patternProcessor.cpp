@@ -173,17 +173,30 @@ void WriteRecords(clsKeyVal &kv, bool enabled, const PatternList &items)
 
 bool ReadRecords(const clsKeyVal &kv, bool *enabled, PatternList *items)
 {
+    // One lookup per item without copies: a hand-made file may hold many thousands.
     PatternList read;
-    clsPairStr pair;
+    char16_t key[24] = {u' ', u'0'};
+    qsizetype keyLength = 2;
     for (qsizetype k = 0;; ++k) {
-        const QString key = ItemKey(k);
-        if (!kv.ItemExists(key))
+        if (k > 0) {
+            // The next number in place: " 9" becomes " 10".
+            qsizetype d = keyLength - 1;
+            while (d > 0 && key[d] == u'9')
+                key[d--] = u'0';
+            if (d > 0) {
+                ++key[d];
+            } else {
+                key[1] = u'1';
+                key[keyLength++] = u'0';
+            }
+        }
+        const std::optional<QStringView> value = kv.ValueView(QStringView(key, keyLength));
+        if (!value)
             break;
-        if (!pair.DeStringize(kv.GetValStr(key), PairSeparator))
+        const qsizetype at = value->indexOf(PairSeparator);
+        if (at < 0 || at > MaxLength || value->size() - at - PairSeparator.size() > MaxLength)
             return false;
-        if (pair.GetStr1().size() > MaxLength || pair.GetStr2().size() > MaxLength)
-            return false;
-        read.append({pair.GetStr1(), pair.GetStr2()});
+        read.append({value->left(at).toString(), value->mid(at + PairSeparator.size()).toString()});
     }
     *enabled = kv.GetValStr(StatusKey) == QLatin1String("1");
     *items = std::move(read);

@@ -167,6 +167,16 @@ TEST(PatternFile, ReadRecordsStopsAtTheFirstGapAndRefusesWhatItCannotTake)
         EXPECT_TRUE(on);
         EXPECT_EQ(items, PatternList({{"kept", "kept"}}));
     }
+    // Keys past " 9" and " 99" are found: what is written reads back whole.
+    PatternList many;
+    for (int k = 0; k < 1001; ++k)
+        many.append({QString::number(k), QStringLiteral("s%1").arg(k)});
+    clsKeyVal written;
+    WriteRecords(written, true, many);
+    clsKeyVal back;
+    ASSERT_EQ(back.DepersistBytes(written.KeyValText(FileTag, Separator), FileTag, false, Separator), ReadStatus::Ok);
+    ASSERT_TRUE(ReadRecords(back, &on, &items));
+    EXPECT_EQ(items, many);
     // Texts of 255 are taken.
     ASSERT_TRUE(read("{{ 0|||" + QByteArray(255, 'r') + "@@@" + QByteArray(255, 's') + "}}", &on, &items));
     EXPECT_EQ(items.value(0).sub.size(), 255);
