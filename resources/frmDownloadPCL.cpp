@@ -1,18 +1,14 @@
 #include "frmDownloadPCL.h"
 
 #include "FocusFilter.h"
-#include "KeyFilter.h"
 #include "modOutput.h"
-#include "SettingsWindow.h"
 #include "twips.h"
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
 
@@ -44,24 +40,12 @@ frmDownloadPCL::frmDownloadPCL(AppContext &context, QWidget *parent)
     setObjectName(QStringLiteral("frmDownloadPCL"));
     QWidget *form = formArea();
 
-    lblFileName = new QLabel(QStringLiteral("File Name:"), form);
-    lblFileName->setObjectName(QStringLiteral("lblFileName"));
-    lblFileName->setGeometry(TwipsRect(120, 120, 1500, 255));
-    txtPCLFile = new QLineEdit(form);
-    txtPCLFile->setObjectName(QStringLiteral("txtPCLFile"));
-    txtPCLFile->setGeometry(TwipsRect(120, 375, 5520, 315));
-    KeyFilterRule rule;
-    rule.anyCharacter = true;
-    rule.refused = downloadPCL::RefusedChars;
-    KeyFilter::attach(txtPCLFile, rule);
+    // Enter in the file box moves on as Tab does; it does not send.
+    const FileBox file = addFileBox("txtPCLFile", downloadPCL::RefusedChars, [this] { focusNextChild(); });
+    lblFileName = file.label;
+    txtPCLFile = file.box;
+    cmdBrowse = file.browse;
     FocusHandlers::attach(txtPCLFile, {}, [this] { txtPCLFile_LostFocus(); });
-    txtPCLFile->installEventFilter(this);
-    cmdBrowse = new QPushButton(form);
-    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    cmdBrowse->setGeometry(TwipsRect(5700, 360, 435, 345));
-    cmdBrowse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    cmdBrowse->setAutoDefault(false);
-    connect(cmdBrowse, &QPushButton::clicked, this, [this] { mnuFileOpen_Click(); });
 
     chkUEL = checkBox(form, "chkUEL", QStringLiteral("Include job initialize and job exit data to file"),
                       QRect(120, 900, 6000, 285));
@@ -112,19 +96,6 @@ void frmDownloadPCL::Focus_GotFocus()
     cmdDownload->setFocus(Qt::OtherFocusReason);
 }
 
-bool frmDownloadPCL::eventFilter(QObject *watched, QEvent *event)
-{
-    // Enter in the file box moves on as Tab does; it does not send.
-    if (watched == txtPCLFile && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return ResourceWindow::eventFilter(watched, event);
-}
-
 void frmDownloadPCL::txtPCLFile_LostFocus()
 {
     const QString trimmed = txtPCLFile->text().trimmed();
@@ -134,15 +105,9 @@ void frmDownloadPCL::txtPCLFile_LostFocus()
 
 void frmDownloadPCL::mnuFileOpen_Click()
 {
-    FileDialogSpec spec;
-    spec.title = OpenFileTitle;
-    spec.directory = LastFolder();
-    spec.filter = QtFileFilter(downloadPCL::Filter);
-    const QString path = ctx.platform.dialogs->openFile(this, spec);
-    if (path.isEmpty())
-        return;
-    RememberFolder(path);
-    txtPCLFile->setText(path);
+    const QString path = chooseFile(downloadPCL::Filter);
+    if (!path.isEmpty())
+        txtPCLFile->setText(path);
 }
 
 void frmDownloadPCL::mnuFileExit_Click()

@@ -31,5 +31,4 @@ public:
 
 protected:
     void Focus_GotFocus() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };

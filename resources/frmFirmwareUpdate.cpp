@@ -2,18 +2,14 @@
 
 #include "clock.h"
 #include "FocusFilter.h"
-#include "KeyFilter.h"
 #include "modOutput.h"
-#include "SettingsWindow.h"
 #include "twips.h"
 
 #include <QDir>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
 
@@ -56,23 +52,12 @@ frmFirmwareUpdate::frmFirmwareUpdate(AppContext &context, QWidget *parent)
     setObjectName(QStringLiteral("frmFirmwareUpdate"));
     QWidget *form = formArea();
 
-    lblFileName = new QLabel(QStringLiteral("File Name:"), form);
-    lblFileName->setObjectName(QStringLiteral("lblFileName"));
-    lblFileName->setGeometry(TwipsRect(120, 120, 1500, 255));
-    txtFirmwareFile = new QLineEdit(form);
-    txtFirmwareFile->setObjectName(QStringLiteral("txtFirmwareFile"));
-    txtFirmwareFile->setGeometry(TwipsRect(120, 375, 5520, 315));
-    KeyFilterRule rule;
-    rule.anyCharacter = true;  // no character is refused; entering selects the whole text
-    KeyFilter::attach(txtFirmwareFile, rule);
+    // No character is refused; Enter loads the file.
+    const FileBox file = addFileBox("txtFirmwareFile", {}, [this] { FileOpen(); });
+    lblFileName = file.label;
+    txtFirmwareFile = file.box;
+    cmdBrowse = file.browse;
     FocusHandlers::attach(txtFirmwareFile, [this] { txtFirmwareFile_GotFocus(); });
-    txtFirmwareFile->installEventFilter(this);
-    cmdBrowse = new QPushButton(form);
-    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    cmdBrowse->setGeometry(TwipsRect(5700, 360, 435, 345));
-    cmdBrowse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    cmdBrowse->setAutoDefault(false);
-    connect(cmdBrowse, &QPushButton::clicked, this, [this] { mnuFileOpen_Click(); });
 
     fraWarning = new QFrame(form);
     fraWarning->setObjectName(QStringLiteral("fraWarning"));
@@ -119,18 +104,6 @@ void frmFirmwareUpdate::Form_Load()
 
 void frmFirmwareUpdate::txtFirmwareFile_GotFocus() { cmdDownload->setEnabled(false); }
 
-bool frmFirmwareUpdate::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtFirmwareFile && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            FileOpen();
-            return true;
-        }
-    }
-    return ResourceWindow::eventFilter(watched, event);
-}
-
 bool frmFirmwareUpdate::FileOpen()
 {
     const QString path = txtFirmwareFile->text().trimmed();
@@ -164,14 +137,9 @@ bool frmFirmwareUpdate::FileOpen()
 
 void frmFirmwareUpdate::mnuFileOpen_Click()
 {
-    FileDialogSpec spec;
-    spec.title = OpenFileTitle;
-    spec.directory = LastFolder();
-    spec.filter = QtFileFilter(firmware::Filter);
-    const QString path = ctx.platform.dialogs->openFile(this, spec);
+    const QString path = chooseFile(firmware::Filter);
     if (path.isEmpty())
         return;
-    RememberFolder(path);
     txtFirmwareFile->setText(path);
     FileOpen();
 }

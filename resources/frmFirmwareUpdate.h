@@ -33,9 +33,6 @@ public:
     QFrame *fraWait = nullptr;
     QLabel *lblWait = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QByteArray m_image;
 };

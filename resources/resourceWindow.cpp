@@ -2,16 +2,23 @@
 
 #include "faces.h"
 #include "files.h"
+#include "KeyFilter.h"
 #include "modUtilHelp.h"
 #include "settingsfiles.h"
+#include "SettingsWindow.h"
 #include "twips.h"
 
 #include <new>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,6 +44,31 @@ ResourceRead ReadResourceFile(AppContext &ctx, QWidget *parent, const QString &p
                  FileErrorTitle, MsgIcon::Exclamation});
     return ResourceRead::Unreadable;
 }
+
+namespace {
+
+// Enter and Return in a box run a handler of the window and go no further.
+class EnterKeyFilter : public QObject {
+public:
+    EnterKeyFilter(QObject *box, std::function<void()> onEnter) : QObject(box), m_onEnter(std::move(onEnter)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        m_onEnter();
+        return true;
+    }
+
+private:
+    std::function<void()> m_onEnter;
+};
+
+}  // namespace
 
 ResourceWindow::ResourceWindow(AppContext &context, ResourceWindowParams params, QWidget *parent)
     : QDialog(parent), ctx(context), m_params(std::move(params))
@@ -80,6 +112,42 @@ ResourceWindow::ResourceWindow(AppContext &context, ResourceWindowParams params,
 }
 
 ResourceWindow::~ResourceWindow() = default;
+
+ResourceWindow::FileBox ResourceWindow::addFileBox(const char *boxName, const QString &refused,
+                                                   std::function<void()> onEnter)
+{
+    FileBox f;
+    f.label = new QLabel(QStringLiteral("File Name:"), m_form);
+    f.label->setObjectName(QStringLiteral("lblFileName"));
+    f.label->setGeometry(TwipsRect(120, 120, 1500, 255));
+    f.box = new QLineEdit(m_form);
+    f.box->setObjectName(QLatin1String(boxName));
+    f.box->setGeometry(TwipsRect(120, 375, 5520, 315));
+    KeyFilterRule rule;
+    rule.anyCharacter = true;
+    rule.refused = refused;
+    KeyFilter::attach(f.box, rule);
+    f.box->installEventFilter(new EnterKeyFilter(f.box, std::move(onEnter)));
+    f.browse = new QPushButton(m_form);
+    f.browse->setObjectName(QStringLiteral("cmdBrowse"));
+    f.browse->setGeometry(TwipsRect(5700, 360, 435, 345));
+    f.browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    f.browse->setAutoDefault(false);
+    connect(f.browse, &QPushButton::clicked, this, [this] { mnuFileOpen_Click(); });
+    return f;
+}
+
+QString ResourceWindow::chooseFile(const QString &filter)
+{
+    FileDialogSpec spec;
+    spec.title = OpenFileTitle;
+    spec.directory = LastFolder();
+    spec.filter = QtFileFilter(filter);
+    const QString path = ctx.platform.dialogs->openFile(this, spec);
+    if (!path.isEmpty())
+        RememberFolder(path);
+    return path;
+}
 
 void ResourceWindow::loadHelp()
 {

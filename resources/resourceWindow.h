@@ -4,9 +4,12 @@
 #include "appstate.h"
 #include "dialogs.h"
 
+#include <functional>
 #include <QDialog>
 
 class QAction;
+class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -63,6 +66,18 @@ public:
     AppContext &context() const { return ctx; }
 
 protected:
+    // The one-file windows' top row: the label "File Name:", the path box below it (taking every
+    // character but `refused`, its whole text selected on entering; Enter runs onEnter instead of
+    // reaching the dialog) and the picture button right of it that runs File > Open.
+    struct FileBox {
+        QLabel *label = nullptr;
+        QLineEdit *box = nullptr;
+        QPushButton *browse = nullptr;
+    };
+    FileBox addFileBox(const char *boxName, const QString &refused, std::function<void()> onEnter);
+    // The Open dialog for one existing file with this filter, starting in LastFolder(); the chosen
+    // file's folder is remembered. Empty when cancelled.
+    QString chooseFile(const QString &filter);
     // Load: HelpTopic, and Help disabled for product types 0 and 4, enabled for 1, 2, 3 and 5.
     void loadHelp();
     // Runs once, queued, after the window is first shown (openAtShow): the Open dialog.

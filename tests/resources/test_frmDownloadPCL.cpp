@@ -202,7 +202,7 @@ TEST_F(DownloadPCLWindow, PathsThatNameNoReadableFileSendNothing)
         QString path;
         QString title;
         bool focusBack;
-        QString reason;
+        QString reason = {};
     };
     const QString unreadable = t.tempDir + QStringLiteral("/locked.pcl");
     ASSERT_TRUE(writeFile(unreadable, "x"));
