@@ -6,6 +6,9 @@
 #include "dialogs.h"
 #include "modOutput.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <QRegularExpression>
 
 QString ShortDateFormat(const QLocale &locale)
@@ -41,14 +44,41 @@ QByteArray ReplacePlaceholders(QByteArray text, const QDateTime &now, const QLoc
         return toAnsi(s);
     };
     const QByteArray esc(1, '\x1b');
-    text.replace("<DATE>", ansi(locale.toString(now.date(), ShortDateFormat(locale))));
-    text.replace("<TIME>", ansi(locale.toString(now.time(), LongTimeFormat(locale))));
-    text.replace("<PRNMODEL>", esc + "%-12430X");
-    text.replace("<SERIALNO>", esc + "%-12431X");
-    text.replace("<FIRMWAREPN>", esc + "%-12432X");
-    text.replace("<DATECODE>", esc + "%-12433X");
-    text.replace("<PAGECOUNT>", esc + "%-12434X");
-    return text;
+    const std::array<std::pair<QByteArray, QByteArray>, 7> table = {{
+        {"<DATE>", ansi(locale.toString(now.date(), ShortDateFormat(locale)))},
+        {"<TIME>", ansi(locale.toString(now.time(), LongTimeFormat(locale)))},
+        {"<PRNMODEL>", esc + "%-12430X"},
+        {"<SERIALNO>", esc + "%-12431X"},
+        {"<FIRMWAREPN>", esc + "%-12432X"},
+        {"<DATECODE>", esc + "%-12433X"},
+        {"<PAGECOUNT>", esc + "%-12434X"},
+    }};
+    // One pass: the placeholders start with "<" and hold no other "<", and no replacement holds
+    // one, so this is the same as replacing them one after the other in the table's order.
+    QByteArray out;
+    const char *begin = text.constData(), *end = begin + text.size();
+    const char *copied = begin;
+    for (const char *p = begin; p < end;) {
+        const char *lt = static_cast<const char *>(std::memchr(p, '<', size_t(end - p)));
+        if (!lt)
+            break;
+        const auto hit = std::find_if(table.begin(), table.end(), [&](const auto &e) {
+            return end - lt >= e.first.size() && std::memcmp(lt, e.first.constData(), size_t(e.first.size())) == 0;
+        });
+        if (hit == table.end()) {
+            p = lt + 1;
+            continue;
+        }
+        if (out.isEmpty())
+            out.reserve(text.size());
+        out.append(copied, lt - copied);
+        out.append(hit->second);
+        p = copied = lt + hit->first.size();
+    }
+    if (copied == begin)
+        return text;  // nothing to replace: no copy
+    out.append(copied, end - copied);
+    return out;
 }
 
 bool IsAutoSwitchPort(const QString &printerPort) { return printerPort.toUpper().contains(scripts::AutoSwitch); }

@@ -206,3 +206,16 @@ TEST_F(DiagnosticsWindow, UpdateSendsOneSettingsJobOrTellsThatNothingIsSelected)
     EXPECT_NE(t.dialogs.messageTexts().last(), "The diagnostic commands have been sent to the selected printer.");
     EXPECT_EQ(t.dialogs.messages().size(), shown + 1);  // the output routine's own message only
 }
+
+TEST_F(DiagnosticsWindow, Screenshot)
+{
+    tab(2);
+    w->chkBitInput[1]->click();
+    w->chkBitOutput[0]->click();
+    enter(w->txtBitCount, "7");
+    const QPixmap shot = w->grab();
+    EXPECT_FALSE(shot.isNull());
+    const QString dir = qEnvironmentVariable("ZORV_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(dir + QStringLiteral("/frmDiagnostics.png"));
+}

@@ -212,4 +212,6 @@ TEST(Placeholders, DateAndTimeFollowTheLocaleWithFourDigitYearsAndNoZone)
         EXPECT_EQ(ReplacePlaceholders("<DATE> <TIME>", now, c.locale), c.want) << c.locale.name().toStdString();
     EXPECT_EQ(ShortDateFormat(QLocale(QLocale::German, QLocale::Germany)), "dd.MM.yyyy");
     EXPECT_EQ(ReplacePlaceholders("<PAGECOUNT<PAGECOUNT>>", now), "<PAGECOUNT\x1b%-12434X>");
+    EXPECT_EQ(ReplacePlaceholders("<DATECODE><<SERIALNO", now), "\x1b%-12433X<<SERIALNO");
+    EXPECT_EQ(ReplacePlaceholders(QByteArray("\0<X>\0", 5), now), QByteArray("\0<X>\0", 5));
 }
