@@ -56,14 +56,37 @@ QByteArray GetAdminLogout(const AppState &s)
     return s.UseLogin ? QByteArray("\x1b%u0S") : QByteArray();
 }
 
+namespace {
+
+// One allocation, one copy of the body.
+QByteArray framed(const QByteArray &head, const QByteArray &body, const QByteArray &tail)
+{
+    QByteArray job;
+    job.reserve(head.size() + body.size() + tail.size());
+    job += head;
+    job += body;
+    job += tail;
+    return job;
+}
+
+}  // namespace
+
+JobFrame SettingsJobFrame(const AppState &s)
+{
+    return {s.JobHeader + GetAdminLogin(s) + s.SettingsOpen, s.SettingsClose + GetAdminLogout(s) + s.JobTrailer};
+}
+
+JobFrame PlainJobFrame(const AppState &s) { return {s.JobHeader, s.JobTrailer}; }
+
 QByteArray SettingsJob(const AppState &s, const QByteArray &body)
 {
-    return SettingsJob(s, GetAdminLogin(s), body, GetAdminLogout(s));
+    const JobFrame f = SettingsJobFrame(s);
+    return framed(f.head, body, f.tail);
 }
 
 QByteArray SettingsJob(const AppState &s, const QByteArray &login, const QByteArray &body, const QByteArray &logout)
 {
-    return s.JobHeader + login + s.SettingsOpen + body + s.SettingsClose + logout + s.JobTrailer;
+    return framed(s.JobHeader + login + s.SettingsOpen, body, s.SettingsClose + logout + s.JobTrailer);
 }
 
 QByteArray CommandJob(const AppState &s, const QByteArray &command)
@@ -73,7 +96,8 @@ QByteArray CommandJob(const AppState &s, const QByteArray &command)
 
 QByteArray PlainJob(const AppState &s, const QByteArray &body)
 {
-    return s.JobHeader + body + s.JobTrailer;
+    const JobFrame f = PlainJobFrame(s);
+    return framed(f.head, body, f.tail);
 }
 
 QByteArray ReplaceEscPlaceholder(QByteArray text)

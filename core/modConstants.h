@@ -14,6 +14,13 @@ QByteArray SettingsJob(const AppState &s, const QByteArray &body);
 QByteArray SettingsJob(const AppState &s, const QByteArray &login, const QByteArray &body, const QByteArray &logout);
 QByteArray CommandJob(const AppState &s, const QByteArray &command);
 QByteArray PlainJob(const AppState &s, const QByteArray &body);
+// What a job puts before and after its body, for a large job built in place (head, the body
+// appended piece by piece, tail) without a second copy of it.
+struct JobFrame {
+    QByteArray head, tail;
+};
+JobFrame SettingsJobFrame(const AppState &s);  // JobHeader, login, SettingsOpen / SettingsClose, logout, JobTrailer
+JobFrame PlainJobFrame(const AppState &s);     // JobHeader / JobTrailer
 // Replaces every "<esc>" (lower case only) by the escape character.
 QByteArray ReplaceEscPlaceholder(QByteArray text);
 // A run of data announced by its byte count: ESC + prefix + count + "W" + data.

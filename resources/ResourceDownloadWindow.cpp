@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QFileInfo>
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -299,9 +300,12 @@ void ResourceDownloadWindow::cmdDownload_Click()
     const StorageChoice choice = chosen ? m_row.choices.at(option) : m_row.noOption;
     const QString firstId = sharedId();
     const QString folder = txtFolder->text();
-    bool sent = false;
+    const JobFrame frame = ResourceJobFrame(ctx.state, choice);
+    int blocks = 0;
     try {
-        QByteArray body;
+        // The job is built in place: each file's bytes are copied once, into it.
+        QByteArray &job = ctx.state.CommandBuffer;
+        job = frame.head;
         for (qint64 i = 0; i < count; ++i) {
             const QString name = lstFile->item(int(i))->text();
             const QString path = folder + name;
@@ -319,17 +323,18 @@ void ResourceDownloadWindow::cmdDownload_Click()
             QByteArray content;
             if (ReadResourceFile(ctx, this, path, &content) != ResourceRead::Ok || content.isEmpty())
                 continue;
-            AppendResourceBlock(body, m_row.kind, choice.publicArea, sharedId(), content, descriptorName);
+            // Room for the commands around the file and for the tail, so no later append moves it;
+            // past the first file the job grows by half at least, so many files copy it seldom.
+            const qsizetype needed = job.size() + content.size() + descriptorName.size() + 128 + frame.tail.size();
+            if (job.capacity() < needed)
+                job.reserve(blocks == 0 ? needed : std::max(needed, job.capacity() + job.capacity() / 2));
+            AppendResourceBlock(job, m_row.kind, choice.publicArea, sharedId(), content, descriptorName);
             content = QByteArray();
+            ++blocks;
             sharedId() = QString::number(ResourceIdValue(sharedId()) + 1);
             setIdBox(sharedId());
         }
-        // Nothing read, nothing sent.
-        if (!body.isEmpty()) {
-            ctx.state.CommandBuffer = ResourceJob(ctx.state, choice, body);
-            body = QByteArray();
-            sent = true;
-        }
+        job += frame.tail;
     } catch (const std::bad_alloc &) {
         ctx.state.CommandBuffer.clear();
         sharedId() = firstId;
@@ -338,7 +343,8 @@ void ResourceDownloadWindow::cmdDownload_Click()
              MsgIcon::Exclamation);
         return;
     }
-    if (sent && SendOutput(ctx, ctx.state.CommandBuffer).ok())
+    // Nothing read, nothing sent.
+    if (blocks > 0 && SendOutput(ctx, ctx.state.CommandBuffer).ok())
         tell(m_row.confirmation, QStringLiteral("Notification"), MsgIcon::Information);
     ctx.state.CommandBuffer.clear();
 }

@@ -2,7 +2,6 @@
 
 #include "ansi.h"
 #include "appstate.h"
-#include "modConstants.h"
 #include "random.h"
 
 namespace {
@@ -53,9 +52,9 @@ std::optional<QByteArray> DataFileName(const QString &listedName)
     return b;
 }
 
-QByteArray ResourceJob(const AppState &s, const StorageChoice &choice, const QByteArray &body)
+JobFrame ResourceJobFrame(const AppState &s, const StorageChoice &choice)
 {
-    return choice.settingsJob ? SettingsJob(s, body) : PlainJob(s, body);
+    return choice.settingsJob ? SettingsJobFrame(s) : PlainJobFrame(s);
 }
 
 int GenerateFirstId(IRandom &random, qint64 n)

@@ -1,11 +1,12 @@
 #pragma once
 // The printer commands of the soft-font, macro and data-file downloads.
+#include "modConstants.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
 
 class IRandom;
-struct AppState;
 
 enum class ResourceKind { SoftFont, Macro, Data };
 
@@ -29,8 +30,9 @@ void AppendResourceBlock(QByteArray &body, ResourceKind kind, bool publicArea, c
 // Windows-1252; nothing when it holds a character Windows-1252 cannot write.
 std::optional<QByteArray> DataFileName(const QString &listedName);
 
-// The job around body: SettingsJob for a choice that carries the login, else PlainJob.
-QByteArray ResourceJob(const AppState &s, const StorageChoice &choice, const QByteArray &body);
+// What the job puts around the blocks: a settings job's for a choice that carries the login,
+// else a plain job's.
+JobFrame ResourceJobFrame(const AppState &s, const StorageChoice &choice);
 
 // The first identifier for n files, drawn from 0 to 32766 - n after a reseed; 0 without a draw
 // when that range is empty.

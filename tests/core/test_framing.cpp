@@ -63,6 +63,10 @@ TEST(Framing, Envelopes)
     EXPECT_EQ(CommandJob(s, "\x1b%a1D"), H + login + "\x1b%a1D" + logout + T);
     // A plain job never carries the login, whatever the product type.
     EXPECT_EQ(PlainJob(s, "\x1b%-12420X"), H + "\x1b%-12420X" + T);
+    // The frames of jobs built in place hold the same pieces.
+    const JobFrame settings = SettingsJobFrame(s), plain = PlainJobFrame(s);
+    EXPECT_EQ(settings.head + "BODY" + settings.tail, SettingsJob(s, "BODY"));
+    EXPECT_EQ(plain.head + "BODY" + plain.tail, PlainJob(s, "BODY"));
 
     // The login is built when the job is built.
     const QByteArray before = CommandJob(s, "X");
