@@ -6,108 +6,36 @@
 //   CUPS_SERVER names the spooler; CAPTURE_DIR is where the queue's capture printer writes
 //   job-<seq>.bin. A send counts as done when the capture holds the whole job.
 #include "appstate.h"
+#include "benchsupport.h"
 #include "clock.h"
 #include "dialogs.h"
 #include "firmwareUpdate.h"
 #include "frmFirmwareUpdate.h"
-#include "modConstants.h"
-#include "modMain.h"
 #include "settingsstore.h"
 #include "spooler.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
-#include <sys/resource.h>
+
+using namespace bench;
 
 namespace {
 
-// Answers the Open dialog with the image, the question with OK and every other message with its
-// default; runs no window.
-class BenchDialogs : public IDialogs {
+// Answers the question with OK; says every other message but notifications on stderr.
+class BenchDialogs : public NoDialogs {
 public:
-    MsgResult message(QWidget *, const MessageSpec &spec) override
+    MsgResult message(QWidget *parent, const MessageSpec &spec) override
     {
         if (spec.title == firmware::QuestionTitle)
             return MsgResult::Ok;
-        if (spec.title != QLatin1String("Notification"))
-            std::fprintf(stderr, "message: %s\n", qPrintable(spec.text));
-        return spec.defaultButton;
+        return NoDialogs::message(parent, spec);
     }
-    QString openFile(QWidget *, const FileDialogSpec &) override { return image; }
-    QStringList openFiles(QWidget *, const FileDialogSpec &) override { return {}; }
-    QString saveFile(QWidget *, const FileDialogSpec &) override { return {}; }
-    std::optional<QString> choosePrinter(QWidget *, const QString &) override { return std::nullopt; }
-    int runModal(QDialog *) override { return 0; }
-    QString image;
 };
-
-// The printer's flashing pause is no part of what is measured.
-class NoWaitClock : public IClock {
-public:
-    void wait(int, bool) override {}
-    bool waitWithoutInput(int, QWidget *, ClosePolicy) override { return false; }
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-};
-
-long peakRssKiB()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-QStringList captures(const QString &dir) { return QDir(dir).entryList({QStringLiteral("job-*.bin")}, QDir::Files); }
-
-void clearCaptures(const QString &dir)
-{
-    for (const QString &n : captures(dir))
-        QFile::remove(QDir(dir).filePath(n));
-}
-
-bool waitForWholeJob(const QString &dir, qint64 size, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        for (const QString &n : captures(dir))
-            if (QFileInfo(QDir(dir).filePath(n)).size() == size)
-                return true;
-        QThread::usleep(500);
-    }
-    return false;
-}
-
-// True when the one capture holds the job file's bytes, compared in pieces.
-bool captureIs(const QString &dir, const QString &jobFile)
-{
-    const QStringList names = captures(dir);
-    if (names.size() != 1)
-        return false;
-    QFile c(QDir(dir).filePath(names.first())), f(jobFile);
-    if (!c.open(QIODevice::ReadOnly) || !f.open(QIODevice::ReadOnly) || c.size() != f.size())
-        return false;
-    while (!f.atEnd())
-        if (f.read(1 << 20) != c.read(1 << 20))
-            return false;
-    return c.atEnd();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 }  // namespace
 
@@ -127,6 +55,7 @@ int main(int argc, char **argv)
 
     CupsSpooler spooler;
     BenchDialogs dialogs;
+    dialogs.quietTitle = QStringLiteral("Notification");
     NoWaitClock clock;
     QTemporaryDir tmp;
     QSettingsStore settings(tmp.filePath(QStringLiteral("settings.ini")));
@@ -135,37 +64,18 @@ int main(int argc, char **argv)
     ctx.platform.dialogs = &dialogs;
     ctx.platform.clock = &clock;
     ctx.platform.settings = &settings;
-    InitConstants(ctx.state);
-    SetFolderPaths(ctx.state, tmp.path());
-    SetFixedStrings(ctx.state);
-    ctx.state.Printers = {{queue, QString(), QString(), true}};
-    ctx.state.PrinterIndex = 0;
-    ctx.state.ProductCode = 2;
-    ctx.state.UseLogin = true;
-    ctx.state.AdminPassword = QStringLiteral("PW");
+    SetUpSendingState(ctx.state, queue, tmp.path());
 
     // The image, random bytes written piece by piece, and the job lp sends: the window's own
     // framing around the same bytes, also written in pieces.
-    dialogs.image = tmp.filePath(QStringLiteral("big.zfw"));
+    dialogs.openFileAnswer = tmp.filePath(QStringLiteral("big.zfw"));
     const QString jobFile = tmp.filePath(QStringLiteral("job.bin"));
     const QByteArray marker("\x01\x02\x03\x04");
     const QByteArray framing = FirmwareJob(ctx.state, marker);
     const QByteArray head = framing.left(framing.indexOf(marker));
     const QByteArray tail = framing.mid(head.size() + marker.size());
-    {
-        QFile image(dialogs.image), job(jobFile);
-        if (!image.open(QIODevice::WriteOnly) || !job.open(QIODevice::WriteOnly) || job.write(head) != head.size())
-            return 1;
-        QRandomGenerator gen(64);
-        QByteArray piece(1 << 20, Qt::Uninitialized);
-        for (qint64 done = 0; done < size; done += piece.size()) {
-            gen.fillRange(reinterpret_cast<quint32 *>(piece.data()), piece.size() / 4);
-            if (image.write(piece) != piece.size() || job.write(piece) != piece.size())
-                return 1;
-        }
-        if (job.write(tail) != tail.size())
-            return 1;
-    }
+    if (!writeRandomFile(dialogs.openFileAnswer, size) || !writeRandomFile(jobFile, size, head, tail))
+        return 1;
     const qint64 jobSize = head.size() + size + tail.size();
 
     auto w = std::make_unique<frmFirmwareUpdate>(ctx);
@@ -193,7 +103,7 @@ int main(int argc, char **argv)
         windowMs.push_back(t.nsecsElapsed() / 1e6);
         std::printf("  window round %d: loaded at %.0f ms, Update returned at %.0f ms, capture whole at %.0f ms\n",
                     round + 1, loadMs, clickMs, windowMs.back());
-        if (!captureIs(captureDir, jobFile)) {
+        if (!captureIs(captureDir, {}, jobFile, {})) {
             std::fprintf(stderr, "window: captured bytes differ\n");
             return 1;
         }
@@ -204,15 +114,13 @@ int main(int argc, char **argv)
         clearCaptures(captureDir);
         QElapsedTimer t;
         t.start();
-        const int lpExit =
-            QProcess::execute(QStringLiteral("lp"), {QStringLiteral("-d"), queue, QStringLiteral("-o"),
-                                                     QStringLiteral("raw"), QStringLiteral("-s"), jobFile});
+        const int lpExit = lpRaw(queue, jobFile);
         if (lpExit != 0 || !waitForWholeJob(captureDir, jobSize, 120000)) {
             std::fprintf(stderr, "lp: job did not arrive (exit %d)\n", lpExit);
             return 1;
         }
         lpMs.push_back(t.nsecsElapsed() / 1e6);
-        if (!captureIs(captureDir, jobFile)) {
+        if (!captureIs(captureDir, {}, jobFile, {})) {
             std::fprintf(stderr, "lp: captured bytes differ\n");
             return 1;
         }

@@ -3,6 +3,7 @@
 // the same file with QFile, in the same run.
 //
 // usage: bench_keyval [MIB [ROUNDS]]     (QT_QPA_PLATFORM=offscreen without a display)
+#include "benchsupport.h"
 #include "clock.h"
 #include "frmSecurity.h"
 #include "modConstants.h"
@@ -20,22 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-class NoDialogs : public IDialogs {
-public:
-    MsgResult message(QWidget *, const MessageSpec &spec) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(spec.text));
-        ++messages;
-        return spec.defaultButton;
-    }
-    QString openFile(QWidget *, const FileDialogSpec &) override { return {}; }
-    QStringList openFiles(QWidget *, const FileDialogSpec &) override { return {}; }
-    QString saveFile(QWidget *, const FileDialogSpec &) override { return {}; }
-    std::optional<QString> choosePrinter(QWidget *, const QString &) override { return std::nullopt; }
-    int runModal(QDialog *) override { return 0; }
-    int messages = 0;
-};
 
 // A scrambled ".psf" of just under `bytes`: the ten records of the window and filler records.
 QByteArray securityFile(qint64 bytes, int *records)
@@ -56,13 +41,9 @@ QByteArray securityFile(qint64 bytes, int *records)
     return EncryptString(plain, random) + "\r\n";
 }
 
-qint64 median(QList<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
 } // namespace
+
+using namespace bench;
 
 int main(int argc, char **argv)
 {

@@ -3,29 +3,17 @@
 // client's receive bound. Run by hand: build/bench/bench_netcard (exit status 1 when not met).
 #include "NetworkCardSession.h"
 #include "appstate.h"
+#include "benchsupport.h"
 #include "clock.h"
 #include "tcp.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <cstdio>
 
 namespace {
-
-// Peak resident memory so far, in KiB.
-qint64 peakKiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
 
 // Greets, then either stays quiet or sends as fast as the connection takes it.
 void serve(QTcpServer &server, bool flood)
@@ -76,12 +64,12 @@ int main(int argc, char **argv)
     const qint64 quietMs = timeConnect(ctx, quiet.serverPort(), &r1);
     // The first flood pays for what any first connection to a server costs; the second shows
     // what the flood itself costs.
-    qint64 before = peakKiB();
+    qint64 before = bench::peakRssKiB();
     const qint64 firstFloodMs = timeConnect(ctx, flood.serverPort(), &r2);
-    const qint64 firstGrowthKiB = peakKiB() - before;
-    before = peakKiB();
+    const qint64 firstGrowthKiB = bench::peakRssKiB() - before;
+    before = bench::peakRssKiB();
     const qint64 floodMs = timeConnect(ctx, flood.serverPort(), &r2);
-    const qint64 growthKiB = peakKiB() - before;
+    const qint64 growthKiB = bench::peakRssKiB() - before;
     std::printf("first flood: %lld ms, peak memory +%lld KiB\n", firstFloodMs, firstGrowthKiB);
     const qint64 boundKiB = TcpReceiveLimit / 1024;
     std::printf("quiet card: %lld ms (%s)\nflooding card: %lld ms (%s), peak memory +%lld KiB (bound %lld KiB)\n",

@@ -6,99 +6,19 @@
 //   job-<seq>.bin. Each round sends the job once with lp and once with SendOutput; a send counts
 //   as done when the capture holds the whole job.
 #include "appstate.h"
+#include "benchsupport.h"
 #include "clock.h"
 #include "dialogs.h"
 #include "modOutput.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
-#include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
-namespace {
-
-// Says every message on stderr and answers its default; runs no window.
-class ConsoleDialogs : public IDialogs {
-public:
-    MsgResult message(QWidget *, const MessageSpec &spec) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(spec.text));
-        ++messages;
-        return spec.defaultButton;
-    }
-    QString openFile(QWidget *, const FileDialogSpec &) override { return {}; }
-    QStringList openFiles(QWidget *, const FileDialogSpec &) override { return {}; }
-    QString saveFile(QWidget *, const FileDialogSpec &) override { return {}; }
-    std::optional<QString> choosePrinter(QWidget *, const QString &) override { return std::nullopt; }
-    int runModal(QDialog *) override { return 0; }
-    int messages = 0;
-};
-
-long peakRssKiB()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-QStringList captures(const QString &dir)
-{
-    return QDir(dir).entryList({QStringLiteral("job-*.bin")}, QDir::Files);
-}
-
-void clearCaptures(const QString &dir)
-{
-    for (const QString &n : captures(dir))
-        QFile::remove(QDir(dir).filePath(n));
-}
-
-// Waits until one whole job of `size` bytes is in the capture folder; false on timeout.
-bool waitForWholeJob(const QString &dir, qint64 size, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        for (const QString &n : captures(dir))
-            if (QFileInfo(QDir(dir).filePath(n)).size() == size)
-                return true;
-        QThread::usleep(500);
-    }
-    return false;
-}
-
-bool sameAsCapture(const QString &dir, const QByteArray &job)
-{
-    const QStringList names = captures(dir);
-    if (names.size() != 1)
-        return false;
-    QFile f(QDir(dir).filePath(names.first()));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    // Compare in pieces, so the check adds no second copy of the job.
-    for (qint64 pos = 0; pos < job.size();) {
-        const QByteArray piece = f.read(1 << 20);
-        if (piece.isEmpty() || piece != QByteArrayView(job).sliced(pos, piece.size()))
-            return false;
-        pos += piece.size();
-    }
-    return f.atEnd();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-} // namespace
+using namespace bench;
 
 int main(int argc, char **argv)
 {
@@ -114,7 +34,7 @@ int main(int argc, char **argv)
     const qint64 size = mib * 1024 * 1024;
 
     CupsSpooler spooler;
-    ConsoleDialogs dialogs;
+    NoDialogs dialogs;
     SteadyClock clock;
     AppContext ctx;
     ctx.platform.spooler = &spooler;
@@ -147,15 +67,13 @@ int main(int argc, char **argv)
         clearCaptures(captureDir);
         QElapsedTimer t;
         t.start();
-        const int lpExit = QProcess::execute(QStringLiteral("lp"), {QStringLiteral("-d"), queue, QStringLiteral("-o"),
-                                                                    QStringLiteral("raw"), QStringLiteral("-t"),
-                                                                    OutputDocumentName, QStringLiteral("-s"), jobFile});
+        const int lpExit = lpRaw(queue, jobFile, OutputDocumentName);
         if (lpExit != 0 || !waitForWholeJob(captureDir, size, 120000)) {
             std::fprintf(stderr, "lp: job did not arrive (exit %d)\n", lpExit);
             return 1;
         }
         lpMs.push_back(t.nsecsElapsed() / 1e6);
-        if (!sameAsCapture(captureDir, job)) {
+        if (!captureIs(captureDir, job)) {
             std::fprintf(stderr, "lp: captured bytes differ\n");
             return 1;
         }
@@ -168,7 +86,7 @@ int main(int argc, char **argv)
             return 1;
         }
         sendMs.push_back(t.nsecsElapsed() / 1e6);
-        if (!sameAsCapture(captureDir, job)) {
+        if (!captureIs(captureDir, job)) {
             std::fprintf(stderr, "SendOutput: captured bytes differ\n");
             return 1;
         }

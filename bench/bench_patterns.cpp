@@ -4,6 +4,7 @@
 // in the same run. A lookup that walks the records would make the window's side quadratic.
 //
 // usage: bench_patterns [ITEMS [ROUNDS]]     (QT_QPA_PLATFORM=offscreen without a display)
+#include "benchsupport.h"
 #include "clock.h"
 #include "dialogs.h"
 #include "frmPatternProcessor.h"
@@ -22,31 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-class NoDialogs : public IDialogs {
-public:
-    MsgResult message(QWidget *, const MessageSpec &spec) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(spec.text));
-        ++messages;
-        return spec.defaultButton;
-    }
-    QString openFile(QWidget *, const FileDialogSpec &) override { return {}; }
-    QStringList openFiles(QWidget *, const FileDialogSpec &) override { return {}; }
-    QString saveFile(QWidget *, const FileDialogSpec &) override { return {}; }
-    std::optional<QString> choosePrinter(QWidget *, const QString &) override { return std::nullopt; }
-    int runModal(QDialog *) override { return 0; }
-    int messages = 0;
-};
-
-qint64 median(QList<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
-} // namespace
+using namespace bench;
 
 int main(int argc, char **argv)
 {

@@ -6,104 +6,33 @@
 //   CUPS_SERVER names the spooler; CAPTURE_DIR is where the queue's capture printer writes
 //   job-<seq>.bin. A send counts as done when the capture holds the whole job.
 #include "appstate.h"
+#include "benchsupport.h"
 #include "clock.h"
 #include "dialogs.h"
 #include "frmDownloadSoftfont.h"
 #include "modConstants.h"
-#include "modMain.h"
 #include "random.h"
 #include "settingsstore.h"
 #include "spooler.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
-#include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
+
+using namespace bench;
 
 namespace {
-
-// Answers the Open dialog with the font file and every message with its default.
-class BenchDialogs : public IDialogs {
-public:
-    MsgResult message(QWidget *, const MessageSpec &spec) override
-    {
-        if (spec.title != QLatin1String("Notification"))
-            std::fprintf(stderr, "message: %s\n", qPrintable(spec.text));
-        return spec.defaultButton;
-    }
-    QString openFile(QWidget *, const FileDialogSpec &) override { return {}; }
-    QStringList openFiles(QWidget *, const FileDialogSpec &) override { return {font}; }
-    QString saveFile(QWidget *, const FileDialogSpec &) override { return {}; }
-    std::optional<QString> choosePrinter(QWidget *, const QString &) override { return std::nullopt; }
-    int runModal(QDialog *) override { return 0; }
-    QString font;
-};
 
 class FixedRandom : public IRandom {
 public:
     void reseed() override {}
     int bounded(int low, int) override { return low; }
 };
-
-long peakRssKiB()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-QStringList captures(const QString &dir) { return QDir(dir).entryList({QStringLiteral("job-*.bin")}, QDir::Files); }
-
-void clearCaptures(const QString &dir)
-{
-    for (const QString &n : captures(dir))
-        QFile::remove(QDir(dir).filePath(n));
-}
-
-bool waitForWholeJob(const QString &dir, qint64 size, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        for (const QString &n : captures(dir))
-            if (QFileInfo(QDir(dir).filePath(n)).size() == size)
-                return true;
-        QThread::usleep(500);
-    }
-    return false;
-}
-
-// True when the one capture is head, the file's bytes and tail, compared in pieces.
-bool captureIs(const QString &dir, const QByteArray &head, const QString &file, const QByteArray &tail)
-{
-    const QStringList names = captures(dir);
-    if (names.size() != 1)
-        return false;
-    QFile c(QDir(dir).filePath(names.first())), f(file);
-    if (!c.open(QIODevice::ReadOnly) || !f.open(QIODevice::ReadOnly) || c.read(head.size()) != head)
-        return false;
-    while (!f.atEnd())
-        if (f.read(1 << 20) != c.read(1 << 20))
-            return false;
-    return c.read(tail.size() + 1) == tail;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 }  // namespace
 
@@ -123,22 +52,13 @@ int main(int argc, char **argv)
 
     QTemporaryDir tmp;
     const QString font = tmp.filePath(QStringLiteral("big.sfp"));
-    {
-        QFile f(font);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        QRandomGenerator gen(64);
-        QByteArray piece(1 << 20, Qt::Uninitialized);
-        for (qint64 done = 0; done < size; done += piece.size()) {
-            gen.fillRange(reinterpret_cast<quint32 *>(piece.data()), piece.size() / 4);
-            if (f.write(piece) != piece.size())
-                return 1;
-        }
-    }
+    if (!writeRandomFile(font, size))
+        return 1;
 
     CupsSpooler spooler;
-    BenchDialogs dialogs;
-    dialogs.font = font;
+    NoDialogs dialogs;
+    dialogs.quietTitle = QStringLiteral("Notification");
+    dialogs.openFilesAnswer = {font};
     SteadyClock clock;
     FixedRandom random;
     QSettingsStore settings(tmp.filePath(QStringLiteral("settings.ini")));
@@ -148,14 +68,7 @@ int main(int argc, char **argv)
     ctx.platform.clock = &clock;
     ctx.platform.random = &random;
     ctx.platform.settings = &settings;
-    InitConstants(ctx.state);
-    SetFolderPaths(ctx.state, tmp.path());
-    SetFixedStrings(ctx.state);
-    ctx.state.Printers = {{queue, QString(), QString(), true}};
-    ctx.state.PrinterIndex = 0;
-    ctx.state.ProductCode = 2;
-    ctx.state.UseLogin = true;
-    ctx.state.AdminPassword = QStringLiteral("PW");
+    SetUpSendingState(ctx.state, queue, tmp.path());
 
     auto w = std::make_unique<frmDownloadSoftfont>(ctx);
     w->show();
@@ -188,20 +101,13 @@ int main(int argc, char **argv)
 
     // The same job bytes for lp, written piece by piece.
     const QString jobFile = tmp.filePath(QStringLiteral("job.bin"));
-    {
-        QFile out(jobFile), in(font);
-        if (!out.open(QIODevice::WriteOnly) || !in.open(QIODevice::ReadOnly) || out.write(head) != head.size())
-            return 1;
-        while (!in.atEnd())
-            out.write(in.read(1 << 20));
-        out.write(tail);
-    }
+    if (!writeRandomFile(jobFile, size, head, tail))
+        return 1;
     for (int round = 0; round < rounds; ++round) {
         clearCaptures(captureDir);
         QElapsedTimer t;
         t.start();
-        const int lpExit = QProcess::execute(QStringLiteral("lp"), {QStringLiteral("-d"), queue, QStringLiteral("-o"),
-                                                                    QStringLiteral("raw"), QStringLiteral("-s"), jobFile});
+        const int lpExit = lpRaw(queue, jobFile);
         if (lpExit != 0 || !waitForWholeJob(captureDir, jobSize, 120000)) {
             std::fprintf(stderr, "lp: job did not arrive (exit %d)\n", lpExit);
             return 1;

@@ -3,6 +3,7 @@
 // QFile and filling a bare QListWidget with the same names, in the same run.
 //
 // usage: bench_users [RECORDS [ROUNDS]]     (QT_QPA_PLATFORM=offscreen without a display)
+#include "benchsupport.h"
 #include "clock.h"
 #include "dialogs.h"
 #include "frmUsers.h"
@@ -23,22 +24,6 @@
 
 namespace {
 
-class NoDialogs : public IDialogs {
-public:
-    MsgResult message(QWidget *, const MessageSpec &spec) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(spec.text));
-        ++messages;
-        return spec.defaultButton;
-    }
-    QString openFile(QWidget *, const FileDialogSpec &) override { return {}; }
-    QStringList openFiles(QWidget *, const FileDialogSpec &) override { return {}; }
-    QString saveFile(QWidget *, const FileDialogSpec &) override { return {}; }
-    std::optional<QString> choosePrinter(QWidget *, const QString &) override { return std::nullopt; }
-    int runModal(QDialog *) override { return 0; }
-    int messages = 0;
-};
-
 // The administrator and users named with up to 8 capital letters and digits.
 UserList bigList(int records)
 {
@@ -52,13 +37,9 @@ UserList bigList(int records)
     return l;
 }
 
-qint64 median(QList<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
 } // namespace
+
+using namespace bench;
 
 int main(int argc, char **argv)
 {

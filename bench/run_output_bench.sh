@@ -10,10 +10,7 @@ build=${1:-$src/build}
 mib=${2:-64}
 rounds=${3:-3}
 
-cmake --build "$build" --target bench_output capture_printer >/dev/null
-dir=$(mktemp -d /tmp/zorv-bench.XXXXXX)
-trap '"$src/scripts/spooler" stop "$dir"; rm -rf "$dir"' EXIT
-"$src/scripts/spooler" start "$dir" "$build" >/dev/null
-# shellcheck disable=SC1091
-source "$dir/env.sh"
+# shellcheck source=SCRIPTDIR/benchspooler.sh
+source "$here/benchspooler.sh"
+bench_spooler bench_output
 "$build/bench/bench_output" "$ZORV_TEST_QUEUE" "$ZORV_CAPTURE_DIR" "$mib" "$rounds"

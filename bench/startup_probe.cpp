@@ -4,6 +4,7 @@
 //   bench_startup window   stops once the event loop has painted the shown main window
 // At that point it prints "mark_us=<wall clock in microseconds>" on stdout, so the caller can
 // measure from the moment it started the process; the in-process steps go to stderr.
+#include "benchsupport.h"
 #include "frmMain.h"
 #include "modMain.h"
 #include "platform.h"
@@ -18,14 +19,6 @@
 
 namespace {
 QElapsedTimer sinceMain;
-
-// The only real wait of the load is the splash's pause: left out here.
-class NoWaitClock : public IClock {
-public:
-    void wait(int, bool) override {}
-    bool waitWithoutInput(int, QWidget *, ClosePolicy) override { return false; }
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-};
 
 class TimedPrinterList : public IPrinterList {
 public:
@@ -62,7 +55,7 @@ int main(int argc, char **argv)
     QSettingsStore settings;
     QtDialogs dialogs;
     QtShell shell;
-    NoWaitClock clock;
+    bench::NoWaitClock clock;
     StdRandom random;
     AppContext ctx;
     ctx.platform = {&spooler, &printers, &settings, &dialogs, nullptr, nullptr, &shell, &clock, &random};
