@@ -226,6 +226,8 @@ frmMain::frmMain(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ctx(
 
 frmMain::~frmMain()
 {
+    // QWidget's own destructor still moves the focus, when this part is gone already.
+    disconnect(m_focusWatch);
     delete m_splash;
 }
 
@@ -500,7 +502,7 @@ void frmMain::buildControls()
     cboFake->setGeometry(-TwipsToPixels(120), TwipsToPixels(60), TwipsToPixels(390), TwipsToPixels(315));
     cboFake->setFocusPolicy(Qt::TabFocus);
     cboFake->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *from, QWidget *to) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *from, QWidget *to) {
         if (to == cboFake)
             m_cboFakeEnteredFrom = from;
     });

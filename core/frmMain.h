@@ -207,6 +207,7 @@ private:
     QString m_lastPassword;           // the box's last accepted text
     bool m_unloaded = false;
     bool m_filling = false;
+    QMetaObject::Connection m_focusWatch;  // notes where the focus came from into cboFake
     QPointer<QWidget> m_cboFakeEnteredFrom;  // the control the focus last came from into cboFake
 };
 

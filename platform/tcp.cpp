@@ -1,6 +1,7 @@
 #include "tcp.h"
 
 #include <QTcpSocket>
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace {
@@ -100,8 +101,9 @@ void QtTcpClient::release()
         socket->deleteLater();
         return;
     }
-    // Lines already written go out first: the socket lives on by itself until it has closed.
-    socket->setParent(nullptr);
+    // Lines already written go out first: the socket lives on by itself until it has closed,
+    // or until the application ends.
+    socket->setParent(QCoreApplication::instance());
     QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
     QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, &QObject::deleteLater);
     QTimer::singleShot(LingerMilliseconds, socket, [socket] {

@@ -26,7 +26,7 @@ const QByteArray Close = E("~%v0D");
 
 TEST(DownloadFileJob, EightFramingsWithAndWithoutLogin)
 {
-    const QByteArray file("\x1b*c5D\x00\xff file", 14);
+    const QByteArray file("\x1b*c5D\x00\xff file", 12);
     struct Case {
         bool uel, admin, download;
         QByteArray withLogin;
