@@ -5,6 +5,7 @@
 // usage: bench_runner QUEUE CAPTURE_DIR [MIB [ROUNDS]]
 //   CUPS_SERVER names the spooler; CAPTURE_DIR is where the queue's capture printer writes
 //   job-<seq>.bin. A send counts as done when the capture holds the whole job.
+#include "benchsupport.h"
 #include "appstate.h"
 #include "clock.h"
 #include "dialogs.h"
@@ -27,71 +28,7 @@
 #include <QThread>
 #include <sys/resource.h>
 
-namespace {
-
-class BenchDialogs : public IDialogs {
-public:
-    MsgResult message(QWidget *, const MessageSpec &spec) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(spec.text));
-        return spec.defaultButton;
-    }
-    QString openFile(QWidget *, const FileDialogSpec &) override { return {}; }
-    QStringList openFiles(QWidget *, const FileDialogSpec &) override { return {}; }
-    QString saveFile(QWidget *, const FileDialogSpec &) override { return {}; }
-    std::optional<QString> choosePrinter(QWidget *, const QString &) override { return std::nullopt; }
-    int runModal(QDialog *) override { return 0; }
-};
-
-long peakRssKiB()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-QStringList captures(const QString &dir) { return QDir(dir).entryList({QStringLiteral("job-*.bin")}, QDir::Files); }
-
-void clearCaptures(const QString &dir)
-{
-    for (const QString &n : captures(dir))
-        QFile::remove(QDir(dir).filePath(n));
-}
-
-bool waitForWholeJob(const QString &dir, qint64 size, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        for (const QString &n : captures(dir))
-            if (QFileInfo(QDir(dir).filePath(n)).size() == size)
-                return true;
-        QThread::usleep(500);
-    }
-    return false;
-}
-
-bool captureIs(const QString &dir, const QString &file)
-{
-    const QStringList names = captures(dir);
-    if (names.size() != 1)
-        return false;
-    QFile c(QDir(dir).filePath(names.first())), f(file);
-    if (!c.open(QIODevice::ReadOnly) || !f.open(QIODevice::ReadOnly) || c.size() != f.size())
-        return false;
-    while (!f.atEnd())
-        if (f.read(1 << 20) != c.read(1 << 20))
-            return false;
-    return c.atEnd();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-}  // namespace
+using namespace bench;
 
 int main(int argc, char **argv)
 {
@@ -108,7 +45,7 @@ int main(int argc, char **argv)
     const qint64 size = mib * 1024 * 1024;
 
     CupsSpooler spooler;
-    BenchDialogs dialogs;
+    NoDialogs dialogs;
     SteadyClock clock;
     QTemporaryDir tmp;
     QSettingsStore settings(tmp.filePath(QStringLiteral("settings.ini")));
@@ -157,7 +94,7 @@ int main(int argc, char **argv)
             return 1;
         }
         runMs.push_back(t.nsecsElapsed() / 1e6);
-        if (!captureIs(captureDir, image)) {
+        if (!captureIs(captureDir, {}, image, {})) {
             std::fprintf(stderr, "runner: captured bytes differ\n");
             return 1;
         }
