@@ -1,0 +1,265 @@
+#include "clientProfiles.h"
+
+#include "ansi.h"
+#include "files.h"
+#include "settingsfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+using namespace clientprofiles;
+
+namespace {
+
+// The safe writer's temporary is the file name and ".XXXXXX"; both must fit a file name.
+constexpr qsizetype MaxNameBytes = 255 - 7;
+
+QString quoted(const QString &path) { return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"'); }
+
+bool isControl(QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0); }
+
+bool holdsControl(const QString &text)
+{
+    for (const QChar c : text)
+        if (isControl(c))
+            return true;
+    return false;
+}
+
+// A sequential box takes only the idle text, nothing, or digits and ":".
+QString sequentialValue(const QString &plain, const char *key)
+{
+    const std::optional<QString> v = ReadTaggedValue(plain, QLatin1String(key));
+    if (!v)
+        return {};
+    if (*v == NoChange)
+        return *v;
+    for (const QChar c : *v)
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char(':')))
+            return NoChange;
+    return *v;
+}
+
+bool directlyInside(const QString &folder, const QString &path)
+{
+    const QString dir = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return QFileInfo(file).path() == dir && file != dir;
+}
+
+}  // namespace
+
+void ClientProfile::setOptions(bool disableSelected, bool enableSelected)
+{
+    disable = disableSelected ? QStringLiteral("True") : QStringLiteral("False");
+    enable = enableSelected ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+const std::array<ClientProfile::Field, 15> &ClientProfile::fields()
+{
+    static const std::array<Field, 15> table = {{
+        {"KWFN", &ClientProfile::field},
+        {"KWPN", &ClientProfile::position},
+        {"KWLN", &ClientProfile::length},
+        {"KWCN", &ClientProfile::prevCheckNum},
+        {"KWHO", &ClientProfile::savePeriod},
+        {"KWSN", &ClientProfile::emailServer},
+        {"KWUN", &ClientProfile::accountUser},
+        {"KWUP", &ClientProfile::accountPassword},
+        {"KWSP", &ClientProfile::portNumber},
+        {"KWIP", &ClientProfile::ipAddress},
+        {"KWDN", &ClientProfile::userName},
+        {"KWDP", &ClientProfile::devicePassword},
+        {"KWNP", &ClientProfile::newPassword},
+        {"KWDV", &ClientProfile::disable},
+        {"KWEV", &ClientProfile::enable},
+    }};
+    return table;
+}
+
+std::optional<bool> ProfileTruthValue(const QString &value)
+{
+    const QString v = value.trimmed();
+    if (v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (v.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double number = v.toDouble(&ok);
+    if (!ok || std::isnan(number))
+        return std::nullopt;
+    return number != 0;
+}
+
+bool IsValidClientName(const QString &name)
+{
+    static const QStringList reserved = {QStringLiteral("."), QStringLiteral(".."), NewClient, ListFileName,
+                                         QStringLiteral("SeqDefault.def")};
+    if (name.isEmpty() || reserved.contains(name) || holdsControl(name) || name.contains(QLatin1Char('/')) ||
+        name.contains(QLatin1Char('\\')))
+        return false;
+    bool lossless = true;
+    toAnsi(name, &lossless);
+    return lossless && QFile::encodeName(name).size() <= MaxNameBytes;
+}
+
+bool IsFileDirectlyInside(const QString &folder, const QString &path)
+{
+    return directlyInside(folder, path) && !QFileInfo(path).isDir();
+}
+
+QString ClientProfilePath(const QString &userDataDir, const QString &name)
+{
+    if (!IsValidClientName(name))
+        return {};
+    const QString path = userDataDir + QLatin1Char('/') + name;
+    return directlyInside(userDataDir, path) ? path : QString();
+}
+
+QString ClientListPath(const QString &userDataDir) { return userDataDir + QLatin1Char('/') + ListFileName; }
+
+QStringList ParseClientList(const QByteArray &bytes)
+{
+    QStringList entries;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        entries.append(fromAnsi(bytes.mid(start, i - start)));
+        if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        entries.append(fromAnsi(bytes.mid(start)));
+    return entries;
+}
+
+QByteArray ClientListBytes(const QStringList &entries)
+{
+    QByteArray bytes;
+    for (const QString &entry : entries)
+        bytes += toAnsi(entry) + "\r\n";
+    return bytes;
+}
+
+ClientList ReadClientList(const QString &userDataDir)
+{
+    ClientList list;
+    const QString path = ClientListPath(userDataDir);
+    const auto failed = [&](const QString &what, const QString &reason) {
+        list.entries = {NewClient};
+        list.readWhole = false;
+        list.error = QStringLiteral("The client list %1 could not be %2: %3.").arg(quoted(path), what, reason);
+        return list;
+    };
+    if (!QFileInfo(userDataDir).isDir())
+        if (const QString e = MakeOwnerOnlyFolder(userDataDir); !e.isEmpty())
+            return failed(QStringLiteral("created"), e);
+    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
+        if (const QString e = WriteFileSafely(path, ClientListBytes({NewClient}), false); !e.isEmpty())
+            return failed(QStringLiteral("created"), e);
+    QByteArray bytes;
+    if (const QString e = ReadWholeFile(path, &bytes); !e.isEmpty())
+        return failed(QStringLiteral("read"), e);
+    list.entries = ParseClientList(bytes);
+    if (list.entries.isEmpty())
+        list.entries = {NewClient};
+    list.readWhole = true;
+    return list;
+}
+
+QString WriteClientList(const QString &userDataDir, const QStringList &entries)
+{
+    const QString path = ClientListPath(userDataDir);
+    if (const QString e = WriteFileSafely(path, ClientListBytes(entries), false); !e.isEmpty())
+        return QStringLiteral("The client list %1 could not be written: %2.").arg(quoted(path), e);
+    return {};
+}
+
+QString ClientListNotRewrittenMessage(const QString &userDataDir)
+{
+    return QStringLiteral("The client list %1 was not read whole when the wizard opened, so it has not been rewritten.")
+        .arg(quoted(ClientListPath(userDataDir)));
+}
+
+ProfileRead ParseClientProfile(const QByteArray &fileBytes)
+{
+    ProfileRead r;
+    NetSettingsText text;
+    r.status = text.parse(fileBytes, FileTag);
+    if (r.status != ReadStatus::Ok)
+        return r;
+    const auto &fields = ClientProfile::fields();
+    for (size_t i = 0; i < fields.size(); ++i)
+        r.profile.*fields[i].value =
+            i < 5 ? sequentialValue(text.plain(), fields[i].key) : text.text(QLatin1String(fields[i].key));
+    return r;
+}
+
+ProfileRead ReadClientProfile(const QString &path)
+{
+    QByteArray bytes;
+    if (const QString e = ReadWholeFile(path, &bytes); !e.isEmpty()) {
+        ProfileRead r;
+        r.error = QStringLiteral("The client profile %1 could not be read: %2.").arg(quoted(path), e);
+        return r;
+    }
+    return ParseClientProfile(bytes);
+}
+
+NetRecords ClientProfileRecords(const ClientProfile &profile)
+{
+    NetRecords records;
+    for (const ClientProfile::Field &f : ClientProfile::fields()) {
+        const bool secret = f.value == &ClientProfile::devicePassword || f.value == &ClientProfile::newPassword;
+        records.append({QLatin1String(f.key), secret ? QString() : profile.*f.value});
+    }
+    return records;
+}
+
+QByteArray ClientProfilePlain(const ClientProfile &profile)
+{
+    return NetSettingsPlain(FileTag, ClientProfileRecords(profile));
+}
+
+ProfileWriteResult WriteClientProfile(const QString &userDataDir, const QString &name, const ClientProfile &profile,
+                                      QStringList &clientList, bool listReadWhole, IRandom &random)
+{
+    ProfileWriteResult r;
+    const QString path = ClientProfilePath(userDataDir, name);
+    if (path.isEmpty()) {
+        r.profileError = QStringLiteral("it is not a valid client name");
+        return r;
+    }
+    if (!QFileInfo(userDataDir).isDir())
+        if (const QString e = MakeOwnerOnlyFolder(userDataDir); !e.isEmpty()) {
+            r.profileError = e;
+            return r;
+        }
+    const QFileInfo existing(path);
+    const bool exists = existing.exists() || existing.isSymLink();
+    if (exists && (existing.isSymLink() || !existing.isFile() || !clientList.mid(1).contains(name))) {
+        r.profileError = QStringLiteral("%1 is already there and is not the profile of a listed client").arg(quoted(path));
+        return r;
+    }
+    r.profileError = WriteNetSettings(path, FileTag, ClientProfileRecords(profile), random);
+    if (!r.profileError.isEmpty())
+        return r;
+    if (!exists) {
+        clientList.append(name);
+        r.added = true;
+    }
+    if (!listReadWhole) {
+        r.listError = ClientListNotRewrittenMessage(userDataDir);
+        return r;
+    }
+    r.listError = WriteClientList(userDataDir, clientList);
+    r.listWritten = r.listError.isEmpty();
+    return r;
+}
