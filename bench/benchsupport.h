@@ -25,6 +25,7 @@ public:
     QString saveFile(QWidget *, const FileDialogSpec &) override { return {}; }
     std::optional<QString> choosePrinter(QWidget *, const QString &) override { return std::nullopt; }
     int runModal(QDialog *) override { return 0; }
+    void showNested(QDialog *) override {}
 
     QString quietTitle;
     QString openFileAnswer;

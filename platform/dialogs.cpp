@@ -2,8 +2,11 @@
 
 #include <QAbstractPrintDialog>
 #include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -114,3 +117,46 @@ std::optional<QString> QtDialogs::choosePrinter(QWidget *parent, const QString &
 }
 
 int QtDialogs::runModal(QDialog *dialog) { return dialog->exec(); }
+
+namespace {
+
+// Ends the loop when the watched window is hidden for good (a minimized window stays visible).
+class HideWatch : public QObject {
+public:
+    HideWatch(QWidget *window, QEventLoop *loop) : m_loop(loop) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && !static_cast<QWidget *>(watched)->isVisible())
+            m_loop->exit();
+        return false;
+    }
+
+private:
+    QEventLoop *m_loop;
+};
+
+} // namespace
+
+void ShowNestedModal(QDialog *window)
+{
+    if (!window)
+        return;
+    const QPointer<QDialog> alive(window);
+    if (!window->isVisible()) {
+        window->setWindowModality(Qt::ApplicationModal);
+        window->show();
+    }
+    QEventLoop loop;
+    HideWatch watch(window, &loop);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    // A hide seen by this loop while a deeper show of the window was on the stack ends it only if
+    // the window is still hidden when control comes back here.
+    while (alive && alive->isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (alive)
+        alive->removeEventFilter(&watch);
+}
+
+void QtDialogs::showNested(QDialog *window) { ShowNestedModal(window); }

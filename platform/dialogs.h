@@ -42,7 +42,14 @@ public:
     virtual std::optional<QString> choosePrinter(QWidget *parent, const QString &title) = 0;
     // Runs a window modally and returns its result code.
     virtual int runModal(QDialog *dialog) = 0;
+    // Shows window modally (application-modal, no owner needed) and returns when it is hidden or
+    // destroyed. The same window may be shown again while an earlier show of it is still on the stack.
+    virtual void showNested(QDialog *window) = 0;
 };
+
+// showNested as the Qt dialogs do it: show() and a local event loop that ends when the window is
+// hidden (a window shown again meanwhile keeps it running) or destroyed.
+void ShowNestedModal(QDialog *window);
 
 // A message text as a box shows it: a lone CR and CR LF become line breaks.
 QString MessageDisplayText(const QString &text);
@@ -57,4 +64,5 @@ public:
     QString saveFile(QWidget *parent, const FileDialogSpec &spec) override;
     std::optional<QString> choosePrinter(QWidget *parent, const QString &title) override;
     int runModal(QDialog *dialog) override;
+    void showNested(QDialog *window) override;
 };

@@ -89,3 +89,19 @@ TEST(QtDialogs, OpenForSeveralFilesGivesThemInOrderOrNothing)
     onNextModal([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
     EXPECT_EQ(dialogs.openFiles(nullptr, spec), QStringList());
 }
+
+// A window shown again while its first nested show is on the stack, then destroyed: both end.
+TEST(QtDialogs, NestedShowOfTheSameWindowTwiceEndsWhenTheWindowIsDestroyed)
+{
+    QtDialogs dialogs;
+    auto *window = new QDialog;
+    int innerReturned = 0;
+    QTimer::singleShot(0, [&] {
+        window->hide();  // as a step from it does
+        QTimer::singleShot(0, [&] { delete window; });
+        dialogs.showNested(window);
+        ++innerReturned;
+    });
+    dialogs.showNested(window);
+    EXPECT_EQ(innerReturned, 1);
+}

@@ -162,6 +162,27 @@ int ScriptedDialogs::runModal(QDialog *dialog)
     return fn(dialog);
 }
 
+void ScriptedDialogs::showNested(QDialog *window)
+{
+    Record r;
+    r.kind = QStringLiteral("nested");
+    r.objectName = window->objectName();
+    r.title = window->windowTitle();
+    log.append(r);
+    if (realNestedShow) {
+        ShowNestedModal(window);
+        return;
+    }
+    if (m_nested.empty()) {
+        ADD_FAILURE() << "unexpected nested window: " << window->objectName().toStdString();
+        return;
+    }
+    auto fn = std::move(m_nested.front());
+    m_nested.pop_front();
+    window->show();
+    fn(window);
+}
+
 QList<MessageSpec> ScriptedDialogs::messages() const
 {
     QList<MessageSpec> out;

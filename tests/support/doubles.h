@@ -56,11 +56,11 @@ public:
 class ScriptedDialogs : public IDialogs {
 public:
     struct Record {
-        QString kind;  // "message", "open", "openFiles", "save", "printer", "modal"
+        QString kind;  // "message", "open", "openFiles", "save", "printer", "modal", "nested"
         MessageSpec message;
         FileDialogSpec file;
         QString title;
-        QString objectName;  // of a modal window
+        QString objectName;  // of a modal or nested window
     };
     // Answers, consumed in order by the dialog of the matching kind.
     void answerMessage(MsgResult r) { m_messages.push_back(r); }
@@ -71,6 +71,12 @@ public:
     void answerPrinter(std::optional<QString> printer) { m_printers.push_back(printer); }
     // A modal window is handed to fn, which drives it and returns its result code.
     void answerModal(std::function<int(QDialog *)> fn) { m_modals.push_back(std::move(fn)); }
+    // A nested show: the window is shown, then handed to fn, which drives it (clicks Next, Back,
+    // Cancel...); the show returns when fn does.
+    void answerNested(std::function<void(QDialog *)> fn) { m_nested.push_back(std::move(fn)); }
+    // Nested shows run the real loop (ShowNestedModal) in place of the handlers; the test posts
+    // its clicks (QTimer::singleShot) before.
+    bool realNestedShow = false;
     // Let every message without a scripted answer get its default button (no failure).
     bool acceptUnscriptedMessages = false;
     // Modal windows without a scripted handler are closed at once (result 0).
@@ -85,13 +91,15 @@ public:
     QString saveFile(QWidget *parent, const FileDialogSpec &spec) override;
     std::optional<QString> choosePrinter(QWidget *parent, const QString &title) override;
     int runModal(QDialog *dialog) override;
+    void showNested(QDialog *window) override;
 
     QList<Record> log;
     QList<MessageSpec> messages() const;
     QStringList messageTexts() const;
     bool allAnswersUsed() const
     {
-        return m_messages.empty() && m_files.empty() && m_fileLists.empty() && m_saves.empty() && m_printers.empty() && m_modals.empty();
+        return m_messages.empty() && m_files.empty() && m_fileLists.empty() && m_saves.empty() && m_printers.empty() && m_modals.empty() &&
+               m_nested.empty();
     }
 
 private:
@@ -101,6 +109,7 @@ private:
     std::deque<QStringList> m_fileLists;
     std::deque<std::optional<QString>> m_printers;
     std::deque<std::function<int(QDialog *)>> m_modals;
+    std::deque<std::function<void(QDialog *)>> m_nested;
 };
 
 // Waits take no time: each is recorded and advances a virtual monotonic time. A NoInput wait

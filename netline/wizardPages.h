@@ -1,0 +1,101 @@
+#pragma once
+// The settings wizard's pages: made on first reference, unloaded by the close handlers (which call
+// each other's pages in a cycle), and the nested steps between them.
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+class QDialog;
+struct AppContext;
+
+enum class WizardPage { Start, Sequential, Email, Network, SaveUpdate };
+
+// Every wizard page also derives from this (beside its QDialog base).
+class IWizardPage {
+public:
+    virtual ~IWizardPage() = default;
+    // The page's close handler as an unload runs it (the sequential and e-mail pages ask no save
+    // question while isFromWizard is set).
+    virtual void WizardUnload() = 0;
+};
+
+// Run-long: ctx.run.get<WizardPages>().
+class WizardPages {
+public:
+    // A page's factory: a new page without owner, loaded (its Form_Load has run).
+    using Factory = std::function<QDialog *(AppContext &)>;
+    static void setFactory(WizardPage page, Factory factory);
+
+    WizardPages() = default;
+    WizardPages(const WizardPages &) = delete;
+    WizardPages &operator=(const WizardPages &) = delete;
+    // Deletes the pages made here that still exist.
+    ~WizardPages();
+
+    // The page, created (with its load) on first reference; nullptr without a factory. Start: the
+    // start page that announced itself, or nullptr.
+    QDialog *page(AppContext &ctx, WizardPage page);
+    template <class T>
+    T *get(AppContext &ctx)
+    {
+        return static_cast<T *>(page(ctx, T::ThisPage));
+    }
+    QDialog *loaded(WizardPage page) const;  // nullptr while not loaded
+    template <class T>
+    T *loadedAs() const
+    {
+        return static_cast<T *>(loaded(T::ThisPage));
+    }
+
+    // The start page belongs to the main window's command, which creates and deletes it: it calls
+    // announceStart(this) in its load and leaveStart(this) in its destructor.
+    void announceStart(QDialog *start);
+    void leaveStart(QDialog *start);
+
+    // Nothing when the page is not loaded or is being unloaded now. Otherwise: its WizardUnload()
+    // once, hide it (ending its nested shows), forget it, and delete it once no Busy of it is left
+    // (deleteLater, so not before the handler that unloaded it has returned). The start page is
+    // only hidden and forgotten, never deleted.
+    void unload(WizardPage page);
+
+    // Held by a handler of a page while it runs nested loops (WizardStep holds one for the page it
+    // leaves): an unload meanwhile deletes the page only after the last Busy of it has gone.
+    class Busy {
+    public:
+        Busy(WizardPages &pages, QDialog *page);
+        ~Busy();
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+    private:
+        WizardPages &m_pages;
+        QDialog *m_page;
+    };
+
+private:
+    struct Entry {
+        QPointer<QDialog> window;
+        bool unloading = false;
+    };
+    void deleteWhenFree(QDialog *window);
+
+    std::map<WizardPage, Entry> m_loaded;
+    QHash<QDialog *, int> m_busy;       // Busy count per page
+    QList<QPointer<QDialog>> m_doomed;  // unloaded, waiting for their Busy to end
+    QList<QPointer<QDialog>> m_made;    // every page made here, for the destructor
+};
+
+// The step rule: hides from, then shows the target page (first reference creates it) with
+// showNested, from inside the caller's handler; returns when the target is hidden or unloaded.
+// When the target cannot be made, from stays as it is.
+void WizardStep(AppContext &ctx, QDialog *from, WizardPage target);
+// Unloads the pages in the order given (choosing a client: Email, Sequential, Network,
+// SaveUpdate; Default: SaveUpdate, Network, Email, Sequential).
+void UnloadWizardPages(AppContext &ctx, std::initializer_list<WizardPage> order);
+// Ending the wizard: FileSaved true on the loaded sequential and e-mail pages, isFromWizard false,
+// then unload Sequential, Email, Network, SaveUpdate. The start page's own Cancel and close then
+// also unload (hide) it.
+void EndWizard(AppContext &ctx);
