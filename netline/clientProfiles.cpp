@@ -2,6 +2,7 @@
 
 #include "ansi.h"
 #include "files.h"
+#include "sequentialMicr.h"
 #include "settingsfiles.h"
 
 #include <QDir>
@@ -27,20 +28,6 @@ bool holdsControl(const QString &text)
         if (isControl(c))
             return true;
     return false;
-}
-
-// A sequential box takes only the idle text, nothing, or digits and ":".
-QString sequentialValue(const QString &plain, const char *key)
-{
-    const std::optional<QString> v = ReadTaggedValue(plain, QLatin1String(key));
-    if (!v)
-        return {};
-    if (*v == NoChange)
-        return *v;
-    for (const QChar c : *v)
-        if (!(c >= QLatin1Char('0') && c <= QLatin1Char(':')))
-            return NoChange;
-    return *v;
 }
 
 bool directlyInside(const QString &folder, const QString &path)
@@ -97,7 +84,7 @@ std::optional<bool> ProfileTruthValue(const QString &value)
 bool IsValidClientName(const QString &name)
 {
     static const QStringList reserved = {QStringLiteral("."), QStringLiteral(".."), NewClient, ListFileName,
-                                         QStringLiteral("SeqDefault.def")};
+                                         seqmicr::DefaultFileName};
     if (name.isEmpty() || reserved.contains(name) || holdsControl(name) || name.contains(QLatin1Char('/')) ||
         name.contains(QLatin1Char('\\')))
         return false;
@@ -198,7 +185,7 @@ ProfileRead ParseClientProfile(const QByteArray &fileBytes)
     const auto &fields = ClientProfile::fields();
     for (size_t i = 0; i < fields.size(); ++i)
         r.profile.*fields[i].value =
-            i < 5 ? sequentialValue(text.plain(), fields[i].key) : text.text(QLatin1String(fields[i].key));
+            i < 5 ? SequentialBoxValue(ReadTaggedValue(text.plain(), QLatin1String(fields[i].key)), NoChange) : text.text(QLatin1String(fields[i].key));
     return r;
 }
 
