@@ -1,5 +1,6 @@
 #include "netlineWindows.h"
 
+#include "frmEmailSerSetting.h"
 #include "frmNetworkServices.h"
 #include "frmSequentialMICR.h"
 #include "windowRegistry.h"
@@ -10,4 +11,6 @@ void RegisterNetlineWindows()
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frmNetworkServices>(ctx, owner); });
     RegisterWindow(QStringLiteral("frmSequentialMICR"),
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frmSequentialMICR>(ctx, owner); });
+    RegisterWindow(QStringLiteral("frmEmailSerSetting"),
+                   [](AppContext &ctx, QWidget *owner) { return new Loaded<frmEmailSerSetting>(ctx, owner); });
 }

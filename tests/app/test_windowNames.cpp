@@ -15,7 +15,6 @@ namespace {
 
 // Windows that no library builds yet. Whoever registers one takes it off this list.
 const QStringList NotBuiltYet = {
-    QStringLiteral("frmEmailSerSetting"),
     QStringLiteral("frmKVBWizard"),
 };
 
