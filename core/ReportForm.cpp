@@ -153,8 +153,10 @@ void ReportForm::render(QPainter &painter) const
         case ReportItem::Kind::Label: {
             if (it.text.isEmpty())
                 break;
-            painter.setFont(FaceFont(it.font.family, qMax<qreal>(0.1, it.font.points * fontScale), it.font.bold,
-                                     it.font.underline));
+            QFont font =
+                FaceFont(it.font.family, qMax<qreal>(0.1, it.font.points * fontScale), it.font.bold, it.font.underline);
+            font.setItalic(it.font.italic);
+            painter.setFont(font);
             QString text = it.text;
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

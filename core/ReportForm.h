@@ -17,6 +17,7 @@ struct ReportFont {
     qreal points = 9.75;
     bool bold = false;
     bool underline = false;
+    bool italic = false;
 };
 inline ReportFont ArialFont(qreal points, bool bold = false, bool underline = false)
 {

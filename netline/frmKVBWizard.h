@@ -1,0 +1,76 @@
+#pragma once
+// "KVB Feature Configurations", the settings wizard's start page: the client list of
+// "ProfileList.lst" in UserData, loading a client's profile into the wizard's pages, Default,
+// Delete, Print (the wizard report), Next to the sequential page, and Cancel, which ends the
+// wizard. The main window's command makes a new one for every run and deletes it afterwards.
+#include "dialogs.h"
+#include "wizardPages.h"
+
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+struct AppContext;
+struct NetlineRunState;
+
+namespace kvbwizard {
+inline const QString Caption = QStringLiteral("KVB Feature Configurations");
+inline const QString DeleteQuestion = QStringLiteral("Do you want to remove this bank profile?");
+// %1 the path, %2 the reason.
+inline const QString DeleteFailed = QStringLiteral("The client profile \"%1\" could not be deleted: %2.");
+inline const QString ReportFailed = QStringLiteral("The report could not be printed on \"%1\": %2.");
+}  // namespace kvbwizard
+
+class frmKVBWizard final : public QDialog, public IWizardPage {
+    Q_OBJECT
+public:
+    static constexpr WizardPage ThisPage = WizardPage::Start;
+
+    // Builds the page and runs its load.
+    explicit frmKVBWizard(AppContext &ctx, QWidget *parent = nullptr);
+    ~frmKVBWizard() override;
+
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+    QFrame *Frame1 = nullptr;
+    QComboBox *cboBank = nullptr;
+    QPushButton *btnDefault = nullptr, *btnPrint = nullptr, *btnDelete = nullptr, *btnNext = nullptr,
+                *btnCancel = nullptr;
+
+    // The wizard report on a printer chosen in "Page Setup".
+    void PrintSettings();
+    void btnCancel_Click();
+
+    // Whether "ProfileList.lst" was read to its end at load; only then may it be rewritten.
+    bool listReadWhole() const { return m_listReadWhole; }
+
+    void cboBank_Click(int index);
+    void btnDefault_Click();
+    void btnDelete_Click();
+    void btnNext_Click();
+    void btnPrint_Click() { PrintSettings(); }
+    // Ends the wizard, then hides the page (Cancel, the close box, Esc).
+    void Form_Unload();
+    // The registry's unload of the start page: ends the wizard.
+    void WizardUnload() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void Form_Load();
+    void LoadProfile();
+    void DeleteProfile();
+    // Rewrites the list from cboBank, or says why it was not.
+    void rewriteList();
+    NetlineRunState &run() const;
+    void tell(const QString &text, const QString &title, MsgIcon icon = MsgIcon::Exclamation);
+
+    AppContext &ctx;
+    QString m_userData;  // UserDataDir and "/"
+    int m_picked = -1;   // the entry picked and not edited since, else -1
+    bool m_listReadWhole = false;
+};
