@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -213,6 +214,18 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
             m_box->selectAll();
             // The click that brought the focus places the cursor afterwards.
             m_selectOnRelease = reason == Qt::MouseFocusReason;
+        } else if (!m_rule.selectAllOnEntry && !m_box->hasSelectedText() &&
+                   (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                    reason == Qt::ShortcutFocusReason)) {
+            // QLineEdit selects its whole text on such an entry by itself; this box keeps its cursor.
+            const QPointer<QLineEdit> box = m_box;
+            const int at = m_box->cursorPosition();
+            QMetaObject::invokeMethod(
+                m_box, [box, at] {
+                    if (box && box->hasFocus())
+                        box->setCursorPosition(at);
+                },
+                Qt::QueuedConnection);
         }
         break;
     }

@@ -1,9 +1,11 @@
 #include "netlineWindows.h"
 
 #include "frmEmailSerSetting.h"
+#include "frmNetworkServiceWizard.h"
 #include "frmNetworkServices.h"
 #include "frmSequentialMICR.h"
 #include "windowRegistry.h"
+#include "wizardPages.h"
 
 void RegisterNetlineWindows()
 {
@@ -13,4 +15,5 @@ void RegisterNetlineWindows()
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frmSequentialMICR>(ctx, owner); });
     RegisterWindow(QStringLiteral("frmEmailSerSetting"),
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frmEmailSerSetting>(ctx, owner); });
+    WizardPages::setFactory(WizardPage::Network, [](AppContext &ctx) { return new frmNetworkServiceWizard(ctx); });
 }

@@ -214,6 +214,16 @@ TEST_F(KeyFilterTest, EnteringTheBoxSelectsItsTextAlsoAfterAClick)
         QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box->height() / 2));
         ASSERT_TRUE(box->hasFocus());
         EXPECT_EQ(box->selectedText(), selectAll ? box->text() : QString());
+        // By Tab as well; without select-all the cursor stays where it was.
+        box->setCursorPosition(2);
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_Backtab, Qt::ShiftModifier);
+        QApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->selectedText(), selectAll ? box->text() : QString());
+        if (!selectAll) {
+            EXPECT_EQ(box->cursorPosition(), 2);
+        }
         // Focus given back by a message box or a popup is no entry.
         box->setCursorPosition(3);
         for (const Qt::FocusReason r : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {

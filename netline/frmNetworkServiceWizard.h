@@ -1,0 +1,51 @@
+#pragma once
+// The wizard's "Network Service Configuration" page: the network card's address, the login to
+// it, the new password and the service choice. It talks to nothing: the save page logs in with
+// its values, the profile writer stores them, the report prints them.
+#include "wizardPages.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+struct AppContext;
+
+class frmNetworkServiceWizard : public QDialog, public IWizardPage {
+    Q_OBJECT
+public:
+    static constexpr WizardPage ThisPage = WizardPage::Network;
+
+    explicit frmNetworkServiceWizard(AppContext &ctx, QWidget *parent = nullptr);
+    ~frmNetworkServiceWizard() override;
+
+    QLabel *lblIPAddress = nullptr, *lblUserName = nullptr, *lblDevicePassword = nullptr, *lblPassword = nullptr;
+    QLineEdit *edtIPAddress = nullptr, *edtUserName = nullptr, *edtDevicePassword = nullptr, *edtPassword = nullptr;
+    QGroupBox *fraNetworkServices = nullptr;
+    QRadioButton *optEnable = nullptr, *optDisable = nullptr;
+    QPushButton *btnBack = nullptr, *btnCancel = nullptr, *btnNext = nullptr;
+
+    // Sets a box from code as typing would: its change handler runs (the password is copied).
+    void setBoxTextAsTyped(QLineEdit *box, const QString &text);
+
+    void btnNext_Click();
+    void btnBack_Click();
+    void btnCancel_Click();
+    // The password box's change handler: the new-password box takes its whole text.
+    void edtDevicePassword_Change();
+
+    // Unloaded by another page's handler: the page has nothing of its own to end.
+    void WizardUnload() override {}
+
+protected:
+    // Esc and the close box end the wizard, as Cancel does.
+    void done(int r) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    AppContext &ctx;
+    bool m_ending = false;
+    bool m_placed = false;
+};
