@@ -94,6 +94,9 @@ frmEmailSerSetting::frmEmailSerSetting(const LoadKey &key, AppContext &context, 
     button(btnBack, "btnBack", QStringLiteral("<< Back"), 960);
     button(btnCancel, "btnCancel", QStringLiteral("Cancel"), 2280);
     button(btnNext, "btnNext", QStringLiteral("Next >>"), 3600);
+    connect(btnBack, &QPushButton::clicked, this, [this] { btnBack_Click(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
+    connect(btnNext, &QPushButton::clicked, this, [this] { btnNext_Click(); });
 
     KeyFilter::attach(edtEmailServer, ServerRule());
     KeyFilter::attach(edtAccountUser, NameRule());
@@ -112,8 +115,7 @@ NetlineRunState &frmEmailSerSetting::run() const { return ctx.run.get<NetlineRun
 
 void frmEmailSerSetting::LoadControls()
 {
-    for (QPushButton *b : {btnBack, btnNext, btnCancel})
-        b->setVisible(false);
+    SetWizardLayout(false);
     edtPortNumber->setText(emailaccount::DefaultPort);
 }
 
@@ -207,33 +209,49 @@ bool frmEmailSerSetting::BuildReport(ReportForm &form)
 
 QString frmEmailSerSetting::ReportInfoText() const { return frmEmailSerSettingPrint::ReportInfoText(); }
 
-// ---- unload ----
+// ---- wizard and unload ----
 
-void frmEmailSerSetting::beforeUnload()
+void frmEmailSerSetting::btnBack_Click() { WizardStep(ctx, this, WizardPage::Sequential); }
+
+void frmEmailSerSetting::btnNext_Click() { WizardStep(ctx, this, WizardPage::Network); }
+
+void frmEmailSerSetting::btnCancel_Click() { EndWizard(ctx); }
+
+void frmEmailSerSetting::WizardUnload() { closeHandler(); }
+
+bool frmEmailSerSetting::closeHandler()
 {
+    if (m_closeHandlerRan)
+        return true;
     if (run().isFromWizard)
         FileSaved = true;  // a wizard page asks nothing
-}
-
-void frmEmailSerSetting::afterUnload()
-{
+    if (!Form_Unload())
+        return false;
+    m_closeHandlerRan = true;
     FileSaved = true;
-    run().isFromWizard = false;
+    // Closing this window, stand-alone or as a page, ends the wizard and unloads its pages.
+    EndWizard(ctx);
+    return true;
 }
 
 void frmEmailSerSetting::closeEvent(QCloseEvent *event)
 {
-    beforeUnload();
-    const bool shown = isVisible();
-    SettingsWindow::closeEvent(event);  // a shown window ends through done()
-    if (!shown && event->isAccepted())
-        afterUnload();
+    if (!closeHandler()) {
+        event->ignore();
+        return;
+    }
+    SettingsWindow::closeEvent(event);
 }
 
 void frmEmailSerSetting::done(int r)
 {
-    beforeUnload();
+    if (!closeHandler())
+        return;
     SettingsWindow::done(r);
-    if (!isVisible())
-        afterUnload();
+}
+
+void frmEmailSerSetting::showEvent(QShowEvent *event)
+{
+    m_closeHandlerRan = false;
+    SettingsWindow::showEvent(event);
 }

@@ -4,15 +4,18 @@
 // printed as a report page. Also the wizard's second page.
 #include "SettingsWindow.h"
 #include "emailAccount.h"
+#include "wizardPages.h"
 
 class QCloseEvent;
 class QGroupBox;
 class QLabel;
 struct NetlineRunState;
 
-class frmEmailSerSetting : public SettingsWindow {
+class frmEmailSerSetting : public SettingsWindow, public IWizardPage {
     Q_OBJECT
 public:
+    static constexpr WizardPage ThisPage = WizardPage::Email;
+
     frmEmailSerSetting(const LoadKey &key, AppContext &ctx, QWidget *parent = nullptr);
 
     QLabel *lblEmailServer = nullptr, *lblAccountUser = nullptr, *lblAccountPassword = nullptr,
@@ -26,6 +29,14 @@ public:
     void UpdatePrinter();
     void DownloadValidate() override;
     void cmdDownload_Click() override;
+
+    // The wizard page's buttons: the step rule back to the sequential page and on to the network
+    // page; Cancel ends the wizard.
+    void btnBack_Click();
+    void btnNext_Click();
+    void btnCancel_Click();
+    // Unloaded by another page: the close handler.
+    void WizardUnload() override;
 
     // The wizard page's set-up: menus and "Update Printer" hidden, "<< Back", "Cancel" and
     // "Next >>" shown; off: the stand-alone layout.
@@ -45,10 +56,13 @@ protected:
     QString ReportInfoText() const override;
     void closeEvent(QCloseEvent *event) override;
     void done(int r) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     NetlineRunState &run() const;
-    // Unload steps 1 and 3 around the skeleton's save question.
-    void beforeUnload();
-    void afterUnload();
+    // The close handler (close box, Exit, Esc, an unload by another page), once per showing: no
+    // question while the wizard runs, else the save question; then the wizard ends. False when
+    // the window stays open (Yes, and the file could not be written).
+    bool closeHandler();
+    bool m_closeHandlerRan = false;
 };

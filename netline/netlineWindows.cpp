@@ -15,5 +15,7 @@ void RegisterNetlineWindows()
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frmSequentialMICR>(ctx, owner); });
     RegisterWindow(QStringLiteral("frmEmailSerSetting"),
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frmEmailSerSetting>(ctx, owner); });
+    WizardPages::setFactory(WizardPage::Email,
+                            [](AppContext &ctx) -> QDialog * { return new Loaded<frmEmailSerSetting>(ctx); });
     WizardPages::setFactory(WizardPage::Network, [](AppContext &ctx) { return new frmNetworkServiceWizard(ctx); });
 }

@@ -5,7 +5,9 @@
 #include "frmEmailSerSettingPrint.h"
 #include "modUtilCrypt.h"
 #include "netlineRunState.h"
+#include "netlineWindows.h"
 #include "windowtest.h"
+#include "wizardPages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,8 +20,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -402,17 +406,6 @@ TEST_F(EmailWindow, SaveQuestions)
     EXPECT_TRUE(t.dialogs.allAnswersUsed());
 }
 
-TEST_F(EmailWindow, ClosingInWizardModeAsksNothingAndEndsIt)
-{
-    t.ctx.run.get<NetlineRunState>().isFromWizard = true;
-    open();
-    w->show();
-    type(w->edtEmailServer, "changed");
-    w->close();
-    EXPECT_TRUE(t.dialogs.log.isEmpty());
-    EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(t.ctx.run.get<NetlineRunState>().isFromWizard);
-}
 
 TEST_F(EmailWindow, SaveThatFailsKeepsTheWindowUnsaved)
 {
@@ -490,6 +483,224 @@ TEST_F(EmailWindow, WizardLayout)
     EXPECT_FALSE(w->menuBar->isHidden());
     EXPECT_FALSE(w->cmdDownload->isHidden());
     EXPECT_TRUE(w->btnBack->isHidden());
+}
+
+// ---- the wizard page ----
+
+// What the neighbouring pages did, in order.
+QStringList journal;
+
+// A neighbouring page of the wizard: Back and Next by the step rule, and a close handler that
+// ends the wizard as the real pages' do.
+class NeighbourPage : public QDialog, public IWizardPage {
+public:
+    NeighbourPage(AppContext &ctx, WizardPage id, const QString &name) : ctx(ctx), id(id)
+    {
+        setObjectName(name);
+        btnBack = new QPushButton(QStringLiteral("<< Back"), this);
+        btnNext = new QPushButton(QStringLiteral("Next >>"), this);
+        connect(btnBack, &QPushButton::clicked, this, [this, &ctx] { WizardStep(ctx, this, WizardPage::Email); });
+        connect(btnNext, &QPushButton::clicked, this, [this, &ctx] { WizardStep(ctx, this, WizardPage::Email); });
+    }
+    void WizardUnload() override
+    {
+        journal << objectName() + QStringLiteral(" unload");
+        EndWizard(ctx);
+    }
+    AppContext &ctx;
+    WizardPage id;
+    QPushButton *btnBack, *btnNext;
+};
+
+class EmailWizardPage : public EmailWindow {
+protected:
+    void SetUp() override
+    {
+        EmailWindow::SetUp();
+        journal.clear();
+        RegisterNetlineWindows();
+        for (auto [page, name] : {std::pair{WizardPage::Sequential, "sequential"}, std::pair{WizardPage::Network, "network"}})
+            WizardPages::setFactory(page, [page = page, name = QString::fromLatin1(name)](AppContext &ctx) -> QDialog * {
+                return new NeighbourPage(ctx, page, name);
+            });
+        run().isFromWizard = true;
+    }
+    void TearDown() override
+    {
+        for (WizardPage p : {WizardPage::Sequential, WizardPage::Network})
+            WizardPages::setFactory(p, {});
+        RegisterNetlineWindows();
+        EmailWindow::TearDown();
+    }
+    NetlineRunState &run() { return t.ctx.run.get<NetlineRunState>(); }
+    WizardPages &pages() { return t.ctx.run.get<WizardPages>(); }
+    // The e-mail page as the sequential page's Next shows it.
+    frmEmailSerSetting *page()
+    {
+        frmEmailSerSetting *p = pages().get<frmEmailSerSetting>(t.ctx);
+        p->SetWizardLayout(true);
+        p->show();
+        return p;
+    }
+    QStringList nestedShows() const
+    {
+        QStringList shown;
+        for (const auto &r : t.dialogs.log)
+            if (r.kind == QLatin1String("nested"))
+                shown << r.objectName;
+        return shown;
+    }
+    void expectWizardEnded()
+    {
+        EXPECT_FALSE(run().isFromWizard);
+        for (WizardPage p : {WizardPage::Sequential, WizardPage::Email, WizardPage::Network})
+            EXPECT_EQ(pages().loaded(p), nullptr);
+    }
+    static void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+TEST_F(EmailWizardPage, NextBackAndCancelByTheStepRule)
+{
+    QPointer<frmEmailSerSetting> email = page();
+    type(email->edtAccountUser, "typed");
+    ASSERT_FALSE(email->FileSaved);
+    t.dialogs.answerNested([&](QDialog *network) {
+        EXPECT_FALSE(email->isVisible());
+        static_cast<NeighbourPage *>(network)->btnBack->click();
+    });
+    t.dialogs.answerNested([&](QDialog *again) {
+        EXPECT_EQ(again, email.data());
+        EXPECT_EQ(email->edtAccountUser->text(), "typed");
+        EXPECT_FALSE(email->btnBack->isHidden());
+        email->btnBack->click();
+    });
+    t.dialogs.answerNested([&](QDialog *sequential) {
+        EXPECT_EQ(sequential->objectName(), "sequential");
+        static_cast<NeighbourPage *>(sequential)->btnNext->click();
+    });
+    t.dialogs.answerNested([&](QDialog *) { email->btnCancel->click(); });
+    email->btnNext->click();
+
+    EXPECT_EQ(nestedShows(), QStringList({"network", "frmEmailSerSetting", "sequential", "frmEmailSerSetting"}));
+    EXPECT_TRUE(t.dialogs.messages().isEmpty());
+    EXPECT_TRUE(t.dialogs.allAnswersUsed());
+    EXPECT_EQ(journal, QStringList({"sequential unload", "network unload"}));
+    expectWizardEnded();
+    runDeferredDeletes();
+    EXPECT_FALSE(email);
+}
+
+TEST_F(EmailWizardPage, ClosingThePageAsksNothingAndEndsTheWizard)
+{
+    pages().page(t.ctx, WizardPage::Network);
+    QPointer<frmEmailSerSetting> email = page();
+    type(email->edtEmailServer, "changed");
+    email->close();
+    EXPECT_TRUE(t.dialogs.log.isEmpty());
+    EXPECT_FALSE(email->isVisible());
+    EXPECT_EQ(journal, QStringList({"network unload"}));
+    expectWizardEnded();
+    runDeferredDeletes();
+    EXPECT_FALSE(email);
+}
+
+TEST_F(EmailWizardPage, UnloadedByAnotherPageItAsksNothing)
+{
+    QPointer<frmEmailSerSetting> email = page();
+    type(email->edtAccountPassword, "pw");
+    email->hide();
+    UnloadWizardPages(t.ctx, {WizardPage::Email, WizardPage::Sequential, WizardPage::Network, WizardPage::SaveUpdate});
+    EXPECT_TRUE(t.dialogs.log.isEmpty());
+    EXPECT_EQ(pages().loaded(WizardPage::Email), nullptr);
+    runDeferredDeletes();
+    EXPECT_FALSE(email);
+    // Loaded afresh, the page has its defaults and the stand-alone layout again.
+    frmEmailSerSetting *fresh = pages().get<frmEmailSerSetting>(t.ctx);
+    EXPECT_EQ(fresh->edtAccountPassword->text(), "");
+    EXPECT_TRUE(fresh->btnNext->isHidden());
+    EXPECT_FALSE(fresh->cmdDownload->isHidden());
+    fresh->UpdatePrinter();
+    EXPECT_TRUE(t.state().CommandBuffer.isEmpty());
+}
+
+TEST_F(EmailWizardPage, ClosingTheStandAloneWindowEndsWizardModeToo)
+{
+    pages().page(t.ctx, WizardPage::Sequential);
+    QPointer<frmEmailSerSetting> registryPage = pages().get<frmEmailSerSetting>(t.ctx);
+    open();  // the main window's own instance
+    w->show();
+    type(w->edtEmailServer, "changed");
+    w->close();  // while the wizard runs: no question
+    EXPECT_TRUE(t.dialogs.log.isEmpty());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(journal, QStringList({"sequential unload"}));
+    expectWizardEnded();
+
+    // Outside the wizard the question is asked once.
+    w->show();
+    type(w->edtEmailServer, "again");
+    t.dialogs.answerMessage(MsgResult::No);
+    w->close();
+    EXPECT_EQ(t.dialogs.messageTexts(), QStringList{SaveQuestion});
+    EXPECT_FALSE(w->isVisible());
+}
+
+// Every warning Qt gives while the real loops run, but the offscreen platform's note that it
+// cannot size a window from its hints.
+QStringList qtMessages;
+void collectMessages(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg
+        && text != QLatin1String("This plugin does not support propagateSizeHints()"))
+        qtMessages << text;
+}
+
+TEST_F(EmailWizardPage, RealNestedLoopsUnwindOnCancel)
+{
+    t.dialogs.realNestedShow = true;
+    qtMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectMessages);
+    QPointer<frmEmailSerSetting> email = pages().get<frmEmailSerSetting>(t.ctx);
+    email->SetWizardLayout(true);
+    // Each click runs inside the loop the one before it started.
+    const QList<std::function<QPushButton *()>> clicks = {
+        [&] { return email->btnNext; },
+        [&] { return static_cast<NeighbourPage *>(pages().loaded(WizardPage::Network))->btnBack; },
+        [&] { return email->btnNext; },
+        [&] { return static_cast<NeighbourPage *>(pages().loaded(WizardPage::Network))->btnBack; },
+        [&] { return email->btnCancel; },
+    };
+    int done = 0;
+    std::function<void()> clickNext = [&] {
+        QPushButton *b = clicks.at(done++)();
+        if (done < clicks.size())
+            QTimer::singleShot(0, clickNext);
+        ASSERT_TRUE(b->window()->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), b->window());
+        b->click();
+    };
+    QTimer::singleShot(0, clickNext);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        ADD_FAILURE() << "a nested loop did not end";
+        for (QWidget *top : QApplication::topLevelWidgets())
+            top->hide();
+    });
+    watchdog.start(10000);
+
+    t.ctx.platform.dialogs->showNested(email);  // as the sequential page's Next shows it
+
+    watchdog.stop();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(done, clicks.size());
+    EXPECT_EQ(nestedShows(), QStringList({"frmEmailSerSetting", "network", "frmEmailSerSetting", "network",
+                                          "frmEmailSerSetting"}));
+    EXPECT_TRUE(qtMessages.isEmpty()) << qtMessages.join(QLatin1Char('\n')).toStdString();
+    expectWizardEnded();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    runDeferredDeletes();
+    EXPECT_FALSE(email);
 }
 
 TEST_F(EmailWindow, Screenshot)
