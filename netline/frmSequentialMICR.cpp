@@ -1,5 +1,6 @@
 #include "frmSequentialMICR.h"
 
+#include "frmEmailSerSetting.h"
 #include "frmSequentialMICRPrint.h"
 #include "netKeys.h"
 #include "netlineRunState.h"
@@ -257,11 +258,16 @@ void frmSequentialMICR::SetWizardLayout(bool on)
     btnDefaults->setVisible(!on);
 }
 
-void frmSequentialMICR::btnBack_Click() {}
+void frmSequentialMICR::btnBack_Click() { WizardStep(ctx, this, WizardPage::Start); }
 
-void frmSequentialMICR::btnNext_Click() {}
+void frmSequentialMICR::btnNext_Click()
+{
+    if (auto *email = qobject_cast<frmEmailSerSetting *>(ctx.run.get<WizardPages>().page(ctx, WizardPage::Email)))
+        email->SetWizardLayout(true);
+    WizardStep(ctx, this, WizardPage::Email);
+}
 
-void frmSequentialMICR::btnCancel_Click() { close(); }
+void frmSequentialMICR::btnCancel_Click() { EndWizard(ctx); }
 
 // ---- closing ----
 
@@ -275,7 +281,9 @@ bool frmSequentialMICR::closeHandler()
         return false;
     m_closeHandlerRan = true;
     FileSaved = true;
-    run().isFromWizard = false;
+    // In every mode: the wizard ends, its later pages are unloaded, and so is this window when
+    // it is the wizard's page.
+    EndWizard(ctx);
     return true;
 }
 

@@ -4,14 +4,17 @@
 // default file "SeqDefault.def", and printed as a report. It is also the wizard's first page.
 #include "SettingsWindow.h"
 #include "sequentialMicr.h"
+#include "wizardPages.h"
 
 class QGroupBox;
 class QLabel;
 struct NetlineRunState;
 
-class frmSequentialMICR : public SettingsWindow {
+class frmSequentialMICR : public SettingsWindow, public IWizardPage {
     Q_OBJECT
 public:
+    static constexpr WizardPage ThisPage = WizardPage::Sequential;
+
     frmSequentialMICR(const LoadKey &key, AppContext &ctx, QWidget *parent = nullptr);
     ~frmSequentialMICR() override;
 
@@ -44,6 +47,8 @@ public:
     void btnBack_Click();
     void btnNext_Click();
     void btnCancel_Click();
+    // Unloaded as a wizard page: the close handler.
+    void WizardUnload() override { closeHandler(); }
 
 protected:
     void LoadControls() override;

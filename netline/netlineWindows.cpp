@@ -18,4 +18,6 @@ void RegisterNetlineWindows()
     WizardPages::setFactory(WizardPage::Email,
                             [](AppContext &ctx) -> QDialog * { return new Loaded<frmEmailSerSetting>(ctx); });
     WizardPages::setFactory(WizardPage::Network, [](AppContext &ctx) { return new frmNetworkServiceWizard(ctx); });
+    WizardPages::setFactory(WizardPage::Sequential,
+                            [](AppContext &ctx) { return new Loaded<frmSequentialMICR>(ctx); });
 }

@@ -2,10 +2,12 @@
 // file, save question and report.
 #include "ReportForm.h"
 #include "doubles.h"
+#include "frmEmailSerSetting.h"
 #include "frmSequentialMICR.h"
 #include "frmSequentialMICRPrint.h"
 #include "modUtilCrypt.h"
 #include "netlineRunState.h"
+#include "netlineWindows.h"
 #include "tmpfs.h"
 #include "windowtest.h"
 
@@ -23,6 +25,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +38,16 @@ struct Msg {
     QString text, title;
     MsgIcon icon;
 };
+
+// A user's entry into a box: its text selected, then the keys; an empty text erases it.
+void enter(QLineEdit *box, const QString &text)
+{
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(box, text);
+}
 
 class SequentialWindow : public ::testing::Test {
 protected:
@@ -49,15 +62,6 @@ protected:
             w->FileSaved = true;
     }
     void open() { w = std::make_unique<Loaded<frmSequentialMICR>>(t.ctx); }
-    // A user's entry into a box: its text selected, then the keys; an empty text erases it.
-    static void enter(QLineEdit *box, const QString &text)
-    {
-        box->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(box, text);
-    }
     void enterAll(const SequentialValues &v)
     {
         enter(w->edtField, v.field);
@@ -646,6 +650,287 @@ TEST_F(SequentialWindow, Screenshot)
         form.setText(QStringLiteral("lblInfo"), frmSequentialMICRPrint::ReportInfoText());
         form.toImage(48).save(dir + "/frmSequentialMICRPrint.png");
     }
+}
+
+}  // namespace
+
+// ---- as the wizard's first page ----
+
+namespace {
+
+QStringList unloads;  // which fake pages were unloaded, in order
+
+// A stand-in for the later pages: a close handler that ends the wizard, as theirs do.
+class FakePage : public QDialog, public IWizardPage {
+public:
+    FakePage(AppContext &ctx, const QString &name) : ctx(ctx)
+    {
+        setObjectName(name);
+    }
+    ~FakePage() override
+    {
+        if (objectName() == QLatin1String("start"))
+            ctx.run.get<WizardPages>().leaveStart(this);
+    }
+    void WizardUnload() override
+    {
+        unloads << objectName();
+        EndWizard(ctx);
+    }
+    AppContext &ctx;
+};
+
+class SequentialWizardPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unloads.clear();
+        RegisterNetlineWindows();
+        WizardPages::setFactory(WizardPage::Email,
+                                [](AppContext &ctx) { return new Loaded<frmEmailSerSetting>(ctx); });
+        for (auto [page, name] : {std::pair{WizardPage::Network, "frmNetworkServiceWizard"},
+                                  std::pair{WizardPage::SaveUpdate, "frmSaveUpdate"}})
+            WizardPages::setFactory(page, [name = QString::fromLatin1(name)](AppContext &ctx) -> QDialog * {
+                return new FakePage(ctx, name);
+            });
+        start = std::make_unique<FakePage>(t.ctx, QStringLiteral("start"));
+        pages().announceStart(start.get());
+        run().isFromWizard = true;
+    }
+    void TearDown() override
+    {
+        start.reset();
+        for (WizardPage p : {WizardPage::Email, WizardPage::Network, WizardPage::SaveUpdate})
+            WizardPages::setFactory(p, {});
+        RegisterNetlineWindows();
+    }
+    WizardPages &pages() { return t.ctx.run.get<WizardPages>(); }
+    NetlineRunState &run() { return t.ctx.run.get<NetlineRunState>(); }
+    // The start page's Next: the wizard set-up, then the step.
+    frmSequentialMICR *startNext()
+    {
+        auto *seq = pages().get<frmSequentialMICR>(t.ctx);
+        seq->SetWizardLayout(true);
+        WizardStep(t.ctx, start.get(), WizardPage::Sequential);
+        return seq;
+    }
+    QStringList nestedShows() const
+    {
+        QStringList shown;
+        for (const auto &r : t.dialogs.log)
+            if (r.kind == QLatin1String("nested"))
+                shown << r.objectName;
+        return shown;
+    }
+    static void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void expectWizardOver()
+    {
+        EXPECT_FALSE(run().isFromWizard);
+        for (WizardPage p : {WizardPage::Sequential, WizardPage::Email, WizardPage::Network, WizardPage::SaveUpdate})
+            EXPECT_EQ(pages().loaded(p), nullptr) << int(p);
+        EXPECT_EQ(pages().loaded(WizardPage::Start), start.get());
+        EXPECT_TRUE(t.dialogs.messages().isEmpty());
+    }
+
+    TestContext t;
+    std::unique_ptr<FakePage> start;
+};
+
+TEST_F(SequentialWizardPage, WizardLayoutHidesTheMenusAndShowsTheWizardButtons)
+{
+    auto *seq = pages().get<frmSequentialMICR>(t.ctx);
+    ASSERT_NE(seq, nullptr);
+    EXPECT_EQ(seq->parentWidget(), nullptr);
+    EXPECT_EQ(pages().get<frmSequentialMICR>(t.ctx), seq);  // made once
+    EXPECT_TRUE(seq->btnNext->isHidden());
+    seq->SetWizardLayout(true);
+    seq->show();
+    for (QWidget *shown : std::initializer_list<QWidget *>{seq->btnBack, seq->btnNext, seq->btnCancel})
+        EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
+    for (QWidget *hidden : std::initializer_list<QWidget *>{seq->cmdDownload, seq->btnDefaults, seq->menuBar})
+        EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    EXPECT_FALSE(seq->mnuFile->menuAction()->isVisible());
+    EXPECT_FALSE(seq->mnuHelp->isVisible());
+    // The hidden menus' shortcuts do nothing; Enter presses no hidden "Update Printer".
+    QApplication::setActiveWindow(seq);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(seq));
+    QTest::keyClick(seq->edtField, Qt::Key_Return);
+    QTest::keyClick(seq->edtField, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(t.dialogs.log.isEmpty());
+    EXPECT_TRUE(t.spooler.jobs.isEmpty());
+
+    seq->SetWizardLayout(false);
+    EXPECT_TRUE(seq->btnNext->isHidden());
+    EXPECT_TRUE(seq->cmdDownload->isVisible());
+    EXPECT_TRUE(seq->menuBar->isVisible());
+    seq->FileSaved = true;
+    seq->hide();
+}
+
+TEST_F(SequentialWizardPage, BackAndNextFollowTheStepRuleAndKeepTheValues)
+{
+    QPointer<frmSequentialMICR> seq;
+    t.dialogs.answerNested([&](QDialog *w) {  // the sequential page
+        EXPECT_EQ(w->objectName(), "frmSequentialMICR");
+        seq = static_cast<frmSequentialMICR *>(w);
+        enter(seq->edtPrevCheckNum, "41");
+        seq->btnBack->click();
+    });
+    t.dialogs.answerNested([&](QDialog *w) {  // the start page again
+        EXPECT_EQ(w, start.get());
+        EXPECT_FALSE(seq->isVisible());
+        EXPECT_EQ(pages().loaded(WizardPage::Sequential), seq.data()) << "Back keeps the page loaded";
+        w->hide();
+    });
+    startNext();
+    ASSERT_TRUE(seq);
+
+    // Next sets up the e-mail page and steps to it.
+    t.dialogs.answerNested([&](QDialog *w) {
+        EXPECT_EQ(w->objectName(), "frmEmailSerSetting");
+        EXPECT_EQ(seq->edtPrevCheckNum->text(), "41");
+        EXPECT_FALSE(seq->isVisible());
+        auto *email = static_cast<frmEmailSerSetting *>(w);
+        EXPECT_TRUE(email->isVisible());
+        EXPECT_FALSE(email->mnuFile->menuAction()->isVisible());
+        EXPECT_FALSE(email->mnuHelp->isVisible());
+        EXPECT_FALSE(email->cmdDownload->isVisible());
+        for (QPushButton *b : {email->btnBack, email->btnNext, email->btnCancel})
+            EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+        w->hide();
+    });
+    seq->show();
+    seq->btnNext->click();
+    EXPECT_EQ(nestedShows(), QStringList({"frmSequentialMICR", "start", "frmEmailSerSetting"}));
+    EXPECT_TRUE(t.dialogs.allAnswersUsed());
+    EXPECT_TRUE(run().isFromWizard);
+    EXPECT_TRUE(t.dialogs.messages().isEmpty());  // nothing asked
+    seq->FileSaved = true;
+}
+
+TEST_F(SequentialWizardPage, CancelAndClosingEndTheWizardWithoutAQuestion)
+{
+    for (const bool byCloseBox : {false, true}) {
+        SCOPED_TRACE(byCloseBox ? "close box" : "Cancel");
+        unloads.clear();
+        t.dialogs.log.clear();
+        run().isFromWizard = true;
+        QPointer<frmSequentialMICR> seq;
+        pages().page(t.ctx, WizardPage::Network);  // visited and loaded
+        t.dialogs.answerNested([&](QDialog *w) {
+            seq = static_cast<frmSequentialMICR *>(w);
+            enter(seq->edtField, "3");
+            ASSERT_FALSE(seq->FileSaved);
+            if (byCloseBox)
+                seq->close();
+            else
+                seq->btnCancel->click();
+            EXPECT_FALSE(seq->isVisible());
+        });
+        startNext();
+        expectWizardOver();
+        EXPECT_EQ(unloads, QStringList({"frmNetworkServiceWizard"}));
+        ASSERT_TRUE(seq) << "deleted later";
+        runDeferredDeletes();
+        EXPECT_FALSE(seq);
+    }
+}
+
+TEST_F(SequentialWizardPage, ClosingTheStandAloneWindowEndsWizardModeToo)
+{
+    // The main window's own instance, while the wizard's pages are loaded.
+    auto *page = pages().get<frmSequentialMICR>(t.ctx);
+    enter(page->edtField, "9");
+    pages().page(t.ctx, WizardPage::SaveUpdate);
+    Loaded<frmSequentialMICR> own(t.ctx);
+    own.show();
+    enter(own.edtLength, "2");
+    own.close();  // no question while the wizard runs
+    EXPECT_FALSE(own.isVisible());
+    expectWizardOver();
+    EXPECT_EQ(unloads, QStringList({"frmSaveUpdate"}));
+
+    // Afterwards it is the ordinary window with its question.
+    Loaded<frmSequentialMICR> again(t.ctx);
+    EXPECT_TRUE(again.mnuFile->menuAction()->isVisible());
+    again.show();
+    enter(again.edtLength, "2");
+    t.dialogs.answerMessage(MsgResult::No);
+    again.close();
+    EXPECT_EQ(t.dialogs.messageTexts(), QStringList({SaveQuestion}));
+}
+
+TEST_F(SequentialWizardPage, NextBackNextNestsFourLevelsAndCancelUnwindsThemAll)
+{
+    t.dialogs.realNestedShow = true;
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+        warnings << m;
+    });
+    auto *seq = pages().get<frmSequentialMICR>(t.ctx);
+    auto *startNextButton = new QPushButton(QStringLiteral("Next"), start.get());
+    QObject::connect(startNextButton, &QPushButton::clicked, start.get(), [this] { startNext(); });
+    QStringList seen;
+    int level = 0;
+    const std::function<void()> post = [&] {
+        QTimer::singleShot(0, [&] {
+            const int step = level++;
+            if (step == 3) {
+                seen << seq->edtSavePer->text();
+                seq->btnCancel->click();
+                return;
+            }
+            post();  // the next click runs inside the loop this one opens
+            if (step == 0 || step == 2)
+                startNextButton->click();
+            else {
+                enter(seq->edtSavePer, "5");
+                seq->btnBack->click();
+            }
+        });
+    };
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        ADD_FAILURE() << "the loops did not unwind";
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->hide();
+    });
+    watchdog.start(5000);
+    post();
+    t.ctx.platform.dialogs->showNested(start.get());  // the main window's command, level 1
+    watchdog.stop();
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(level, 4);
+    EXPECT_EQ(seen, QStringList({"5"}));
+    EXPECT_EQ(nestedShows(), QStringList({"start", "frmSequentialMICR", "start", "frmSequentialMICR"}));
+    EXPECT_FALSE(start->isVisible());
+    expectWizardOver();
+    for (const QString &m : warnings)
+        EXPECT_FALSE(m.contains(QLatin1String("Recursive"))) << m.toStdString();
+}
+
+TEST_F(SequentialWizardPage, BoxesFilledFromCodeAsTypingWould)
+{
+    auto *seq = pages().get<frmSequentialMICR>(t.ctx);
+    seq->setBoxTextAsTyped(seq->edtField, QStringLiteral("12"));
+    EXPECT_EQ(seq->edtField->text(), "12");
+    EXPECT_FALSE(seq->FileSaved);
+    for (const char *odd : {"<esc>%m1F", "1a", "-1", "1 2"}) {
+        seq->setBoxTextAsTyped(seq->edtPosition, QString::fromLatin1(odd));
+        EXPECT_EQ(seq->edtPosition->text(), NC) << odd;
+    }
+    seq->FileSaved = true;
+    for (QLineEdit *b : {seq->edtField, seq->edtPosition, seq->edtLength, seq->edtPrevCheckNum, seq->edtSavePer})
+        seq->setBoxTextAsTyped(b, QString());
+    EXPECT_TRUE(seq->FileSaved);
+    EXPECT_FALSE(seq->cmdDownload->isEnabled());
+    // Setting the same text again still runs the change rule once.
+    seq->FileSaved = false;
+    seq->setBoxTextAsTyped(seq->edtField, QString());
+    EXPECT_TRUE(seq->FileSaved);
 }
 
 }  // namespace
