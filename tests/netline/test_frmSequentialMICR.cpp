@@ -686,8 +686,6 @@ protected:
     {
         unloads.clear();
         RegisterNetlineWindows();
-        WizardPages::setFactory(WizardPage::Email,
-                                [](AppContext &ctx) { return new Loaded<frmEmailSerSetting>(ctx); });
         for (auto [page, name] : {std::pair{WizardPage::Network, "frmNetworkServiceWizard"},
                                   std::pair{WizardPage::SaveUpdate, "frmSaveUpdate"}})
             WizardPages::setFactory(page, [name = QString::fromLatin1(name)](AppContext &ctx) -> QDialog * {
@@ -700,7 +698,7 @@ protected:
     void TearDown() override
     {
         start.reset();
-        for (WizardPage p : {WizardPage::Email, WizardPage::Network, WizardPage::SaveUpdate})
+        for (WizardPage p : {WizardPage::Network, WizardPage::SaveUpdate})
             WizardPages::setFactory(p, {});
         RegisterNetlineWindows();
     }
