@@ -129,9 +129,15 @@ QStringList ParseClientList(const QByteArray &bytes)
 
 QByteArray ClientListBytes(const QStringList &entries)
 {
-    QByteArray bytes;
+    qsizetype size = 0;
     for (const QString &entry : entries)
-        bytes += toAnsi(entry) + "\r\n";
+        size += entry.size() + 2;
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const QString &entry : entries) {
+        bytes += toAnsi(entry);
+        bytes += "\r\n";
+    }
     return bytes;
 }
 
@@ -231,7 +237,7 @@ ProfileWriteResult WriteClientProfile(const QString &userDataDir, const QString 
         }
     const QFileInfo existing(path);
     const bool exists = existing.exists() || existing.isSymLink();
-    if (exists && (existing.isSymLink() || !existing.isFile() || !clientList.mid(1).contains(name))) {
+    if (exists && (existing.isSymLink() || !existing.isFile() || clientList.indexOf(name, 1) < 0)) {
         r.profileError = QStringLiteral("%1 is already there and is not the profile of a listed client").arg(quoted(path));
         return r;
     }
