@@ -3,6 +3,7 @@
 #include "frmEmailSerSetting.h"
 #include "frmNetworkServiceWizard.h"
 #include "frmNetworkServices.h"
+#include "frmSaveUpdate.h"
 #include "frmSequentialMICR.h"
 #include "windowRegistry.h"
 #include "wizardPages.h"
@@ -20,4 +21,5 @@ void RegisterNetlineWindows()
     WizardPages::setFactory(WizardPage::Network, [](AppContext &ctx) { return new frmNetworkServiceWizard(ctx); });
     WizardPages::setFactory(WizardPage::Sequential,
                             [](AppContext &ctx) { return new Loaded<frmSequentialMICR>(ctx); });
+    WizardPages::setFactory(WizardPage::SaveUpdate, [](AppContext &ctx) { return new frmSaveUpdate(ctx); });
 }

@@ -1,0 +1,407 @@
+#include "frmSaveUpdate.h"
+
+#include "appstate.h"
+#include "clientProfiles.h"
+#include "clock.h"
+#include "faces.h"
+#include "frmEmailSerSetting.h"
+#include "frmKVBWizard.h"
+#include "frmNetworkServiceWizard.h"
+#include "frmSequentialMICR.h"
+#include "modOutput.h"
+#include "networkServices.h"
+#include "twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace saveupdate;
+
+namespace {
+
+// A flag set while it lives.
+class Raised {
+public:
+    explicit Raised(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~Raised() { release(); }
+    Raised(const Raised &) = delete;
+    Raised &operator=(const Raised &) = delete;
+    void release() { m_flag = false; }
+
+private:
+    bool &m_flag;
+};
+
+}  // namespace
+
+frmSaveUpdate::frmSaveUpdate(AppContext &context)
+    : QDialog(nullptr), ctx(context), m_session(std::make_unique<NetworkCardSession>(context, this))
+{
+    setObjectName(QStringLiteral("frmSaveUpdate"));
+    setWindowTitle(Caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    setFixedSize(ClientPixels(6375, 3420));
+    // The places are made for "MS Sans Serif" 8 at 96 dpi.
+    setFont(FaceFontPixels(QStringLiteral("MS Sans Serif"), 11));
+
+    lblQuestion = new QLabel(Question, this);
+    lblQuestion->setObjectName(QStringLiteral("lblQuestion"));
+    lblQuestion->setTextFormat(Qt::PlainText);
+    lblQuestion->setWordWrap(true);
+    lblQuestion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblQuestion->setGeometry(TwipsRect(240, 180, 5895, 630));
+
+    cboxSave = new QCheckBox(QStringLiteral("Save the settings for the following client"), this);
+    cboxSave->setObjectName(QStringLiteral("cboxSave"));
+    cboxSave->setGeometry(TwipsRect(480, 960, 5415, 285));
+
+    lblBankName = new QLabel(QStringLiteral("Client Name"), this);
+    lblBankName->setObjectName(QStringLiteral("lblBankName"));
+    lblBankName->setGeometry(TwipsRect(840, 1395, 1095, 255));
+    edtBankName = new QLineEdit(this);
+    edtBankName->setObjectName(QStringLiteral("edtBankName"));
+    edtBankName->setGeometry(TwipsRect(1995, 1335, 3900, 315));
+
+    cboxUpdate = new QCheckBox(QStringLiteral("Update the selected printer"), this);
+    cboxUpdate->setObjectName(QStringLiteral("cboxUpdate"));
+    cboxUpdate->setGeometry(TwipsRect(480, 1860, 5415, 285));
+
+    const auto button = [this](QPushButton *&b, const char *name, const QString &caption, int left) {
+        b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(TwipsRect(left, 2700, 1215, 375));
+        b->setAutoDefault(false);
+    };
+    button(btnBack, "btnBack", QStringLiteral("<< Back"), 480);
+    button(btnOK, "btnOK", QStringLiteral("OK"), 1875);
+    button(btnPrint, "btnPrint", QStringLiteral("Print"), 3270);
+    button(btnCancel, "btnCancel", QStringLiteral("Close"), 4665);
+
+    connect(cboxSave, &QCheckBox::toggled, this, [this] { cboxSave_Click(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
+    connect(btnBack, &QPushButton::clicked, this, [this] { btnBack_Click(); });
+    connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrint_Click(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
+
+    const QList<QWidget *> order = {cboxSave, edtBankName, cboxUpdate, btnBack, btnOK, btnPrint, btnCancel};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+
+    Form_Load();
+}
+
+frmSaveUpdate::~frmSaveUpdate() = default;
+
+MsgResult frmSaveUpdate::tell(const QString &text, const QString &title, MsgIcon icon)
+{
+    return ctx.platform.dialogs->message(this, {text, title, icon, MsgButtons::Ok, MsgResult::Ok});
+}
+
+// The other pages, made on first reference (the start page only found).
+frmNetworkServiceWizard &frmSaveUpdate::networkPage()
+{
+    return *ctx.run.get<WizardPages>().get<frmNetworkServiceWizard>(ctx);
+}
+
+frmSequentialMICR &frmSaveUpdate::sequentialPage() { return *ctx.run.get<WizardPages>().get<frmSequentialMICR>(ctx); }
+
+frmEmailSerSetting &frmSaveUpdate::emailPage() { return *ctx.run.get<WizardPages>().get<frmEmailSerSetting>(ctx); }
+
+frmKVBWizard *frmSaveUpdate::startPage() const { return ctx.run.get<WizardPages>().loadedAs<frmKVBWizard>(); }
+
+void frmSaveUpdate::Form_Load()
+{
+    update();
+    lblBankName->setEnabled(false);
+    edtBankName->setEnabled(false);
+    m_clientName.clear();
+}
+
+void frmSaveUpdate::cboxSave_Click()
+{
+    const bool on = cboxSave->isChecked();
+    lblBankName->setEnabled(on);
+    edtBankName->setEnabled(on);
+}
+
+// ---- OK ----
+
+void frmSaveUpdate::btnOK_Click()
+{
+    if (m_busy)
+        return;
+    // An unload meanwhile deletes the page only once this handler has returned.
+    const WizardPages::Busy onStack(ctx.run.get<WizardPages>(), this);
+    // What the last successful update left open.
+    m_session->Close();
+    const bool save = cboxSave->isChecked();
+    const bool update = cboxUpdate->isChecked();
+
+    // The name first, so the card is never held for a save that cannot happen.
+    if (save) {
+        const QString name = edtBankName->text();
+        if (name.isEmpty()) {
+            tell(EnterClientName, ProfileTitle, MsgIcon::Exclamation);
+            return;
+        }
+        if (!IsValidClientName(name)) {
+            tell(clientprofiles::InvalidNameMessage, clientprofiles::Title, MsgIcon::Exclamation);
+            return;
+        }
+    }
+
+    Raised guard(m_busy);
+    if (ctx.platform.clock->waitWithoutInput(netcard::PauseMilliseconds, this, ClosePolicy::End)) {
+        guard.release();
+        endAfterPause();
+        return;
+    }
+    if (update) {
+        if (!CardLineProblem(networkPage().edtPassword->text()).isEmpty()) {
+            guard.release();
+            tell(netservices::PasswordRefusedMessage, netservices::Caption, MsgIcon::Exclamation);
+            return;
+        }
+        switch (connectToCard()) {
+        case Reached::Card:
+            break;
+        case Reached::Failed:
+            guard.release();
+            returnToNetworkPage();
+            return;
+        case Reached::Closing:
+            guard.release();
+            endAfterPause();
+            return;
+        }
+    }
+    guard.release();
+
+    if (save && update)
+        SaveAndUpdatePrinter();
+    else if (save)
+        SaveProfile();
+    else if (update)
+        UpdateSelectedPrinter();
+}
+
+frmSaveUpdate::Reached frmSaveUpdate::connectToCard()
+{
+    using namespace netservices;
+    // The card is let go before the user reads why.
+    const auto fail = [this](const QString &text, const QString &title) {
+        m_session->Close();
+        tell(text, title, MsgIcon::Exclamation);
+        return Reached::Failed;
+    };
+    frmNetworkServiceWizard &network = networkPage();
+    const QString address = network.edtIPAddress->text();
+    ConnectResult result = m_session->Connect(address, false);
+    if (result == ConnectResult::PeerClosed && !m_session->closeRequested())
+        result = m_session->Connect(address, false);
+    if (m_session->closeRequested())
+        return Reached::Closing;
+
+    switch (result) {
+    case ConnectResult::Connected:
+        return Reached::Card;
+    case ConnectResult::LoginRequired:
+        break;
+    case ConnectResult::Busy:
+        return fail(BusyMessage, LoginTitle);
+    case ConnectResult::PeerClosed:
+        return fail(PeerClosedMessage, netservices::Caption);
+    case ConnectResult::NoConnection:
+    case ConnectResult::Error:
+        return fail(NoConnectionMessage, netservices::Caption);
+    }
+
+    // The card asks for a login.
+    const QString password = network.edtDevicePassword->text();
+    if (password.isEmpty())
+        return fail(LoginRequiredMessage, LoginTitle);
+    const LoginResult login = m_session->LogIn(network.edtUserName->text(), password);
+    if (m_session->closeRequested())
+        return Reached::Closing;
+    switch (login) {
+    case LoginResult::Ok:
+        return Reached::Card;
+    case LoginResult::Rejected:
+        return fail(PasswordIncorrect, LoginTitle);
+    case LoginResult::Error:
+        break;
+    }
+    return fail(m_session->textRefused() ? LoginRefusedMessage : LoginLostMessage, LoginTitle);
+}
+
+void frmSaveUpdate::returnToNetworkPage()
+{
+    m_session->Close();
+    WizardStep(ctx, this, WizardPage::Network);
+}
+
+void frmSaveUpdate::endAfterPause()
+{
+    m_session->Close();
+    Form_Unload();
+}
+
+// ---- the actions ----
+
+QString frmSaveUpdate::WriteProfile()
+{
+    const frmSequentialMICR &sequential = sequentialPage();
+    const frmEmailSerSetting &email = emailPage();
+    const frmNetworkServiceWizard &network = networkPage();
+    ClientProfile p;
+    p.field = sequential.edtField->text();
+    p.position = sequential.edtPosition->text();
+    p.length = sequential.edtLength->text();
+    p.prevCheckNum = sequential.edtPrevCheckNum->text();
+    p.savePeriod = sequential.edtSavePer->text();
+    p.emailServer = email.edtEmailServer->text();
+    p.accountUser = email.edtAccountUser->text();
+    p.accountPassword = email.edtAccountPassword->text();
+    p.portNumber = email.edtPortNumber->text();
+    p.ipAddress = network.edtIPAddress->text();
+    p.userName = network.edtUserName->text();
+    p.devicePassword = p.newPassword = network.edtPassword->text();
+    p.setOptions(network.optDisable->isChecked(), network.optEnable->isChecked());
+
+    // The client list is the start page's; without one, the file's.
+    frmKVBWizard *start = startPage();
+    QStringList entries;
+    bool readWhole = false;
+    if (start) {
+        for (int i = 0; i < start->cboBank->count(); ++i)
+            entries << start->cboBank->itemText(i);
+        readWhole = start->listReadWhole();
+    } else {
+        const ClientList list = ReadClientList(ctx.state.UserDataDir);
+        entries = list.entries;
+        readWhole = list.readWhole;
+    }
+    const ProfileWriteResult r =
+        WriteClientProfile(ctx.state.UserDataDir, m_clientName, p, entries, readWhole, *ctx.platform.random);
+    if (!r.profileError.isEmpty())
+        return r.profileError;
+    if (r.added && start)
+        start->cboBank->addItem(m_clientName);
+    if (!r.listError.isEmpty())
+        tell(r.listError, clientprofiles::Title, MsgIcon::Exclamation);
+    return {};
+}
+
+void frmSaveUpdate::SaveProfile()
+{
+    m_clientName = edtBankName->text();
+    if (const QString problem = WriteProfile(); !problem.isEmpty()) {
+        tell(SaveFailed.arg(m_clientName, problem), ProfileTitle, MsgIcon::Exclamation);
+        return;
+    }
+    tell(SavedOnly);
+}
+
+frmSaveUpdate::Sent frmSaveUpdate::sendUpdate()
+{
+    sequentialPage().UpdatePrinter();
+    if (!SendOutput(ctx, ctx.state.CommandBuffer).ok())
+        return Sent::JobFailed;
+    emailPage().UpdatePrinter();
+    // An e-mail page left unset builds nothing, and nothing goes out for it.
+    if (!ctx.state.CommandBuffer.isEmpty() && !SendOutput(ctx, ctx.state.CommandBuffer).ok())
+        return Sent::JobFailed;
+
+    auto &network = networkPage();
+    const ServiceChoice choice = network.optEnable->isChecked()    ? ServiceChoice::Enable
+                                 : network.optDisable->isChecked() ? ServiceChoice::Disable
+                                                                   : ServiceChoice::None;
+    if (m_session->SendSettings(network.edtPassword->text(), choice) != SendResult::Sent)
+        return Sent::CardFailed;
+    if (choice != ServiceChoice::None)
+        m_session->Save();
+    return Sent::All;  // the connection stays open
+}
+
+void frmSaveUpdate::UpdateSelectedPrinter()
+{
+    switch (sendUpdate()) {
+    case Sent::All:
+        tell(Updated);
+        return;
+    case Sent::JobFailed:  // SendOutput has told why
+        break;
+    case Sent::CardFailed:
+        tell(CardUpdateFailed, netservices::Caption, MsgIcon::Exclamation);
+        break;
+    }
+    m_session->Close();
+}
+
+void frmSaveUpdate::SaveAndUpdatePrinter()
+{
+    m_clientName = edtBankName->text();
+    if (const QString problem = WriteProfile(); !problem.isEmpty()) {
+        m_session->Close();
+        tell(SaveFailed.arg(m_clientName, problem), ProfileTitle, MsgIcon::Exclamation);
+        return;
+    }
+    switch (sendUpdate()) {
+    case Sent::All:
+        tell(SavedToBankProfile + QLatin1Char('\r') + Updated);
+        return;
+    case Sent::JobFailed:
+        m_session->Close();
+        tell(SavedOnly);
+        return;
+    case Sent::CardFailed:
+        m_session->Close();
+        tell(SavedToBankProfile + QLatin1Char('\r') + CardUpdateFailed, netservices::Caption, MsgIcon::Exclamation);
+        return;
+    }
+}
+
+// ---- Back, Print, Close ----
+
+void frmSaveUpdate::btnBack_Click() { WizardStep(ctx, this, WizardPage::Network); }
+
+void frmSaveUpdate::btnPrint_Click()
+{
+    if (frmKVBWizard *start = startPage())
+        start->PrintSettings();
+}
+
+void frmSaveUpdate::btnCancel_Click() { Form_Unload(); }
+
+void frmSaveUpdate::Form_Unload()
+{
+    if (m_unloading)
+        return;
+    m_unloading = true;
+    EndWizard(ctx);  // unloads this page too
+    WizardUnload();
+    m_unloading = false;
+    // Shown outside the registry (or not unloaded by it): hidden all the same.
+    hide();
+}
+
+void frmSaveUpdate::WizardUnload()
+{
+    m_session->Close();
+    m_clientName.clear();
+}
+
+void frmSaveUpdate::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    Form_Unload();
+}
+
+void frmSaveUpdate::reject() { Form_Unload(); }
