@@ -4,6 +4,7 @@
 #include "doubles.h"
 #include "fakecard.h"
 #include "frmEmailSerSetting.h"
+#include "frmKVBWizard.h"
 #include "frmNetworkServiceWizard.h"
 #include "frmSaveUpdate.h"
 #include "frmSequentialMICR.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -620,6 +622,36 @@ TEST_F(SaveUpdatePage, CloseEndsTheWizardAndClosesTheConnection)
     EXPECT_FALSE(run().isFromWizard);
     for (WizardPage p : {WizardPage::Sequential, WizardPage::Email, WizardPage::Network, WizardPage::SaveUpdate})
         EXPECT_EQ(pages().loaded(p), nullptr) << int(p);
+}
+
+// With the start page: the new client joins its list, Print runs its report, Close leaves it.
+TEST_F(SaveUpdatePage, TheStartPageKeepsTheListPrintsAndStaysAfterClose)
+{
+    ASSERT_TRUE(writeFile(ClientListPath(t.state().UserDataDir), "New Client\r\nFirst Bank\r\n"));
+    frmKVBWizard start(t.ctx);
+    ASSERT_EQ(pages().loaded(WizardPage::Start), &start);
+    tick(true, false, "Second Bank");
+    page->btnOK->click();
+    EXPECT_EQ(messages(), QList<Msg>{SavedMsg});
+    ASSERT_EQ(start.cboBank->count(), 3);
+    EXPECT_EQ(start.cboBank->itemText(2), "Second Bank");
+    EXPECT_EQ(readFile(ClientListPath(t.state().UserDataDir)), "New Client\r\nFirst Bank\r\nSecond Bank\r\n");
+    // Saved again: replaced, listed once.
+    page->btnOK->click();
+    EXPECT_EQ(messages(), QList<Msg>{SavedMsg});
+    EXPECT_EQ(start.cboBank->count(), 3);
+    EXPECT_EQ(readFile(ClientListPath(t.state().UserDataDir)), "New Client\r\nFirst Bank\r\nSecond Bank\r\n");
+
+    t.dialogs.answerPrinter(std::nullopt);
+    page->btnPrint->click();
+    ASSERT_FALSE(t.dialogs.log.isEmpty());
+    EXPECT_EQ(t.dialogs.log.last().kind, "printer");
+    EXPECT_EQ(t.dialogs.log.last().title, "Page Setup");
+
+    page->btnCancel->click();
+    EXPECT_EQ(pages().loaded(WizardPage::SaveUpdate), nullptr);
+    EXPECT_EQ(pages().loaded(WizardPage::Start), &start);  // kept, for the menu item to unload
+    EXPECT_FALSE(run().isFromWizard);
 }
 
 TEST_F(SaveUpdatePage, Screenshot)
