@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -262,6 +263,51 @@ TEST_F(NetworkWizardPage, CancelTheCloseBoxAndEscEndTheWizard)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(page.isNull());  // deleted once its handler had returned
     }
+}
+
+QStringList g_warnings;
+
+TEST_F(NetworkWizardPage, RealNestedStepsUnwindOnCancel)
+{
+    t.dialogs.realNestedShow = true;
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            g_warnings << m;
+    });
+    bool shownAgain = false;
+    // Network page, Next: the save page; its Back: the network page again, three loops deep; Cancel.
+    QTimer::singleShot(0, w, [&] {
+        QTimer::singleShot(0, [&] {
+            QDialog *save = pages().loaded(WizardPage::SaveUpdate);
+            ASSERT_NE(save, nullptr);
+            QTimer::singleShot(0, [&] {
+                shownAgain = w->isVisible() && !pages().loaded(WizardPage::SaveUpdate)->isVisible();
+                w->btnCancel->click();
+            });
+            WizardStep(t.ctx, save, WizardPage::Network);
+        });
+        w->btnNext->click();
+    });
+    // A hang would end here instead of never.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        ADD_FAILURE() << "the nested shows did not unwind";
+        for (QWidget *top : QApplication::topLevelWidgets())
+            top->hide();
+    });
+    guard.start(10000);
+    t.ctx.platform.dialogs->showNested(w);
+    guard.stop();
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(shownAgain);
+    EXPECT_EQ(nestedShows(), (QStringList{"frmNetworkServiceWizard", "save", "frmNetworkServiceWizard"}));
+    EXPECT_FALSE(run().isFromWizard);
+    EXPECT_EQ(pages().loaded(WizardPage::Network), nullptr);
+    EXPECT_EQ(pages().loaded(WizardPage::SaveUpdate), nullptr);
+    EXPECT_EQ(g_warnings, QStringList());
 }
 
 TEST_F(NetworkWizardPage, Screenshot)
