@@ -82,6 +82,7 @@ int main(int argc, char **argv)
     w->show();
     QApplication::processEvents();
 
+    // The two alternate round by round, so that a change of the machine's load meets both.
     const long baseKiB = peakRssKiB();
     std::vector<double> windowMs, lpMs;
     for (int round = 0; round < rounds; ++round) {
@@ -101,18 +102,12 @@ int main(int argc, char **argv)
             return 1;
         }
         windowMs.push_back(t.nsecsElapsed() / 1e6);
-        std::printf("  window round %d: loaded at %.0f ms, Update returned at %.0f ms, capture whole at %.0f ms\n",
-                    round + 1, loadMs, clickMs, windowMs.back());
         if (!captureIs(captureDir, {}, jobFile, {})) {
             std::fprintf(stderr, "window: captured bytes differ\n");
             return 1;
         }
-    }
-    const long peakKiB = peakRssKiB();
 
-    for (int round = 0; round < rounds; ++round) {
         clearCaptures(captureDir);
-        QElapsedTimer t;
         t.start();
         const int lpExit = lpRaw(queue, jobFile);
         if (lpExit != 0 || !waitForWholeJob(captureDir, jobSize, 120000)) {
@@ -124,9 +119,11 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "lp: captured bytes differ\n");
             return 1;
         }
-        std::printf("round %d: window %.0f ms, lp %.0f ms\n", round + 1, windowMs.at(std::size_t(round)), lpMs.back());
+        std::printf("round %d: window %.0f ms (loaded at %.0f, Update returned at %.0f), lp %.0f ms\n", round + 1,
+                    windowMs.back(), loadMs, clickMs, lpMs.back());
         std::fflush(stdout);
     }
+    const long peakKiB = peakRssKiB();
     clearCaptures(captureDir);
 
     const double win = median(windowMs), lp = median(lpMs);

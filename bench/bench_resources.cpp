@@ -78,6 +78,12 @@ int main(int argc, char **argv)
                             ctx.state.JobTrailer;
     const qint64 jobSize = head.size() + size + tail.size();
 
+    // The same job bytes for lp, written piece by piece.
+    const QString jobFile = tmp.filePath(QStringLiteral("job.bin"));
+    if (!writeRandomFile(jobFile, size, head, tail))
+        return 1;
+
+    // The two alternate round by round, so that a change of the machine's load meets both.
     const long baseKiB = peakRssKiB();
     std::vector<double> windowMs, lpMs;
     for (int round = 0; round < rounds; ++round) {
@@ -96,16 +102,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "window: captured bytes differ\n");
             return 1;
         }
-    }
-    const long peakKiB = peakRssKiB();
 
-    // The same job bytes for lp, written piece by piece.
-    const QString jobFile = tmp.filePath(QStringLiteral("job.bin"));
-    if (!writeRandomFile(jobFile, size, head, tail))
-        return 1;
-    for (int round = 0; round < rounds; ++round) {
         clearCaptures(captureDir);
-        QElapsedTimer t;
         t.start();
         const int lpExit = lpRaw(queue, jobFile);
         if (lpExit != 0 || !waitForWholeJob(captureDir, jobSize, 120000)) {
@@ -117,9 +115,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "lp: captured bytes differ\n");
             return 1;
         }
-        std::printf("round %d: window %.0f ms, lp %.0f ms\n", round + 1, windowMs.at(std::size_t(round)), lpMs.back());
+        std::printf("round %d: window %.0f ms, lp %.0f ms\n", round + 1, windowMs.back(), lpMs.back());
         std::fflush(stdout);
     }
+    const long peakKiB = peakRssKiB();
     clearCaptures(captureDir);
 
     const double win = median(windowMs), lp = median(lpMs);

@@ -22,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
@@ -81,6 +80,7 @@ int main(int argc, char **argv)
     const Product product{QStringLiteral("Board"), 1, folder, QStringLiteral("Board.zsf")};
     const ProductScript script = ReadScript("Main.CFS\r\n");
 
+    // The two alternate round by round, so that a change of the machine's load meets both.
     const long baseKiB = peakRssKiB();
     std::vector<double> runMs, lpMs;
     for (int round = 0; round < rounds; ++round) {
@@ -98,23 +98,19 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "runner: captured bytes differ\n");
             return 1;
         }
-    }
-    const long peakKiB = peakRssKiB();
-    for (int round = 0; round < rounds; ++round) {
+
         clearCaptures(captureDir);
-        QElapsedTimer t;
         t.start();
-        const int lpExit =
-            QProcess::execute(QStringLiteral("lp"), {QStringLiteral("-d"), queue, QStringLiteral("-o"),
-                                                     QStringLiteral("raw"), QStringLiteral("-s"), image});
+        const int lpExit = lpRaw(queue, image);
         if (lpExit != 0 || !waitForWholeJob(captureDir, size, 120000)) {
             std::fprintf(stderr, "lp: job did not arrive (exit %d)\n", lpExit);
             return 1;
         }
         lpMs.push_back(t.nsecsElapsed() / 1e6);
-        std::printf("round %d: runner %.0f ms, lp %.0f ms\n", round + 1, runMs.at(std::size_t(round)), lpMs.back());
+        std::printf("round %d: runner %.0f ms, lp %.0f ms\n", round + 1, runMs.back(), lpMs.back());
         std::fflush(stdout);
     }
+    const long peakKiB = peakRssKiB();
     clearCaptures(captureDir);
 
     const double run = median(runMs), lp = median(lpMs);

@@ -1,6 +1,7 @@
 #include "modConstants.h"
 
 #include "ansi.h"
+#include "files.h"
 
 QString VersionText()
 {
@@ -62,7 +63,7 @@ namespace {
 QByteArray framed(const QByteArray &head, const QByteArray &body, const QByteArray &tail)
 {
     QByteArray job;
-    job.reserve(head.size() + body.size() + tail.size());
+    ReserveLarge(job, head.size() + body.size() + tail.size());
     job += head;
     job += body;
     job += tail;

@@ -8,12 +8,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 std::function<QString(const QString &)> g_readFault;
+
+constexpr qsizetype LargeBufferSize = qsizetype(4) << 20;
+constexpr quintptr HugePageSize = quintptr(2) << 20;
 
 QString tooLarge(qint64 maxSize)
 {
@@ -50,7 +54,39 @@ QString WriteFileSafely(const QString &path, const QByteArray &bytes, bool owner
     return {};
 }
 
+void ReserveLarge(QByteArray &bytes, qsizetype capacity)
+{
+    if (capacity <= bytes.capacity() && bytes.isDetached())
+        return;
+    if (capacity < LargeBufferSize) {
+        bytes.reserve(capacity);
+        return;
+    }
+    QByteArray fresh;
+    fresh.reserve(capacity);
+#ifdef MADV_HUGEPAGE
+    // Only the whole huge pages inside the buffer; the advice changes no content, so its failure
+    // (huge pages off) changes nothing but the speed.
+    const quintptr begin = quintptr(fresh.data()), end = begin + quintptr(fresh.capacity());
+    const quintptr first = (begin + HugePageSize - 1) & ~(HugePageSize - 1), last = end & ~(HugePageSize - 1);
+    if (first < last)
+        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#endif
+    if (!bytes.isEmpty())
+        fresh.append(QByteArrayView(bytes));
+    bytes = std::move(fresh);
+}
+
 QString ReadWholeFile(const QString &path, QByteArray *bytes, qint64 maxSize)
+{
+    QByteArray data;
+    const QString e = AppendWholeFile(path, &data, maxSize);
+    if (e.isEmpty())
+        *bytes = std::move(data);
+    return e;
+}
+
+QString AppendWholeFile(const QString &path, QByteArray *bytes, qint64 maxSize, qsizetype roomAfter)
 {
     const QFileInfo fi(path);
     if (!fi.exists())
@@ -85,25 +121,34 @@ QString ReadWholeFile(const QString &path, QByteArray *bytes, qint64 maxSize)
         return f.errorString();
     }
     // To the end, also of a file that grew meanwhile, but never past one byte over the limit.
-    QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
-    qsizetype got = 0;
-    for (;;) {
-        if (got == data.size()) {
-            if (got > maxSize)
+    const qsizetype base = bytes->size();
+    try {
+        qsizetype room = qsizetype(st.st_size) + 1;
+        ReserveLarge(*bytes, base + room + roomAfter);
+        bytes->resize(base + room);
+        qsizetype got = 0;
+        for (;;) {
+            if (got == room) {
+                if (got > maxSize)
+                    break;
+                room = qsizetype(std::min<qint64>(maxSize + 1, got * 2));
+                ReserveLarge(*bytes, base + room + roomAfter);
+                bytes->resize(base + room);
+            }
+            const qint64 n = f.read(bytes->data() + base + got, room - got);
+            if (n <= 0)
                 break;
-            data.resize(qsizetype(std::min<qint64>(maxSize + 1, got * 2)));
+            got += qsizetype(n);
         }
-        const qint64 n = f.read(data.data() + got, data.size() - got);
-        if (n <= 0)
-            break;
-        got += qsizetype(n);
+        if (f.error() != QFileDevice::NoError || got > maxSize) {
+            bytes->truncate(base);
+            return f.error() != QFileDevice::NoError ? f.errorString() : tooLarge(maxSize);
+        }
+        bytes->truncate(base + got);
+    } catch (...) {
+        bytes->truncate(base);
+        throw;
     }
-    if (f.error() != QFileDevice::NoError)
-        return f.errorString();
-    if (got > maxSize)
-        return tooLarge(maxSize);
-    data.truncate(got);
-    *bytes = std::move(data);
     return {};
 }
 

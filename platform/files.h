@@ -14,6 +14,15 @@
 // device) is refused before it is opened, so nothing can block. Returns an empty text on
 // success, else why (a short phrase to follow "could not be read: ").
 [[nodiscard]] QString ReadWholeFile(const QString &path, QByteArray *bytes, qint64 maxSize);
+// The same, appending the file's bytes to *bytes with room kept for roomAfter more, so that a
+// job is built around a file without a second copy of it. *bytes is as before after an error.
+[[nodiscard]] QString AppendWholeFile(const QString &path, QByteArray *bytes, qint64 maxSize, qsizetype roomAfter = 0);
+
+// Makes room for capacity bytes in bytes (a no-op when there is room). A large buffer is
+// allocated afresh and backed by huge pages where the system allows it before anything is
+// copied in: fresh memory costs a page fault per page on first touch, 16,384 for 64 MiB of
+// small pages against 32 of huge ones.
+void ReserveLarge(QByteArray &bytes, qsizetype capacity);
 
 // Makes the folder and every missing folder above it owner-only (0700), and takes group and
 // other rights off the folder itself when it already exists with them. Returns an empty text

@@ -3,6 +3,7 @@
 #include "FocusFilter.h"
 #include "KeyFilter.h"
 #include "SettingsWindow.h"
+#include "files.h"
 #include "modOutput.h"
 #include "twips.h"
 
@@ -303,7 +304,7 @@ void ResourceDownloadWindow::cmdDownload_Click()
     const JobFrame frame = ResourceJobFrame(ctx.state, choice);
     int blocks = 0;
     try {
-        // The job is built in place: each file's bytes are copied once, into it.
+        // The job is built in place: each file is read straight into it, behind its opening.
         QByteArray &job = ctx.state.CommandBuffer;
         job = frame.head;
         for (qint64 i = 0; i < count; ++i) {
@@ -320,16 +321,31 @@ void ResourceDownloadWindow::cmdDownload_Click()
                 }
                 descriptorName = *n;
             }
-            QByteArray content;
-            if (ReadResourceFile(ctx, this, path, &content) != ResourceRead::Ok || content.isEmpty())
-                continue;
-            // Room for the commands around the file and for the tail, so no later append moves it;
-            // past the first file the job grows by half at least, so many files copy it seldom.
-            const qsizetype needed = job.size() + content.size() + descriptorName.size() + 128 + frame.tail.size();
+            // A data block's opening counts the bytes: the size the file has now, mended below
+            // should the read find another.
+            const qint64 expected = QFileInfo(path).size();
+            ResourceBlockCommands block = ResourceBlock(m_row.kind, choice.publicArea, sharedId(), expected, descriptorName);
+            const qsizetype mark = job.size();
+            const qsizetype roomAfter = block.closing.size() + frame.tail.size() + 32;
+            // Room for the block and the tail, so no later append moves it; past the first file the
+            // job grows by half at least, so many files copy it seldom.
+            const qsizetype needed = mark + block.opening.size() + qsizetype(expected) + 1 + roomAfter;
             if (job.capacity() < needed)
-                job.reserve(blocks == 0 ? needed : std::max(needed, job.capacity() + job.capacity() / 2));
-            AppendResourceBlock(job, m_row.kind, choice.publicArea, sharedId(), content, descriptorName);
-            content = QByteArray();
+                ReserveLarge(job, blocks == 0 ? needed : std::max(needed, job.capacity() + job.capacity() / 2));
+            job += block.opening;
+            if (AppendResourceFile(ctx, this, path, &job, roomAfter) != ResourceRead::Ok ||
+                job.size() == mark + block.opening.size()) {
+                job.truncate(mark);
+                continue;
+            }
+            const qsizetype got = job.size() - mark - block.opening.size();
+            if (got != expected) {
+                const ResourceBlockCommands read =
+                    ResourceBlock(m_row.kind, choice.publicArea, sharedId(), got, descriptorName);
+                job.replace(mark, block.opening.size(), read.opening);
+                block = read;
+            }
+            job += block.closing;
             ++blocks;
             sharedId() = QString::number(ResourceIdValue(sharedId()) + 1);
             setIdBox(sharedId());

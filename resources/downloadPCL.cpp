@@ -1,23 +1,33 @@
 #include "downloadPCL.h"
 
+#include "files.h"
 #include "modConstants.h"
+
+JobFrame DownloadFileFrame(const AppState &s, FileFraming framing)
+{
+    JobFrame f;
+    if (framing.jobHeader)
+        f.head += s.JobHeader;
+    if (framing.login)
+        f.head += GetAdminLogin(s);
+    if (framing.bracket) {
+        f.head += s.SettingsOpen;
+        f.tail += s.SettingsClose;
+    }
+    if (framing.login)
+        f.tail += GetAdminLogout(s);
+    if (framing.jobHeader)
+        f.tail += s.JobTrailer;
+    return f;
+}
 
 QByteArray DownloadFileJob(const AppState &s, const QByteArray &file, FileFraming framing)
 {
-    const QByteArray login = framing.login ? GetAdminLogin(s) : QByteArray();
-    const QByteArray logout = framing.login ? GetAdminLogout(s) : QByteArray();
+    const JobFrame f = DownloadFileFrame(s, framing);
     QByteArray job;
-    job.reserve(file.size() + 256);
-    if (framing.jobHeader)
-        job += s.JobHeader;
-    job += login;
-    if (framing.bracket)
-        job += s.SettingsOpen;
+    ReserveLarge(job, f.head.size() + file.size() + f.tail.size());
+    job += f.head;
     job += file;
-    if (framing.bracket)
-        job += s.SettingsClose;
-    job += logout;
-    if (framing.jobHeader)
-        job += s.JobTrailer;
+    job += f.tail;
     return job;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The single-file download: its texts and its job.
 #include "appstate.h"
+#include "modConstants.h"
 
 namespace downloadPCL {
 inline const QString Caption = QStringLiteral("Download File");
@@ -23,3 +24,5 @@ struct FileFraming {
 
 // The file's bytes, unchanged, with the pieces asked for around them in the job's order.
 QByteArray DownloadFileJob(const AppState &s, const QByteArray &file, FileFraming framing);
+// What that job puts before and after the file.
+JobFrame DownloadFileFrame(const AppState &s, FileFraming framing);

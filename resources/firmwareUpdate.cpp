@@ -1,5 +1,6 @@
 #include "firmwareUpdate.h"
 
+#include "files.h"
 #include "modConstants.h"
 
 namespace {
@@ -11,24 +12,20 @@ QByteArray panelMessage(const AppState &s, const QByteArray &text)
 
 }  // namespace
 
-QByteArray FirmwareJob(const AppState &s, const QByteArray &image)
+JobFrame FirmwareJobFrame(const AppState &s)
 {
     const QByteArray header = QByteArray(s.JobHeader).replace(s.ESC + QByteArrayLiteral("%-12345X"), QByteArray());
-    const QByteArray first = panelMessage(s, firmware::PanelDownloading);
-    const QByteArray login = GetAdminLogin(s);
-    const QByteArray logout = GetAdminLogout(s);
-    const QByteArray last = panelMessage(s, firmware::PanelPleaseWait);
+    return {panelMessage(s, firmware::PanelDownloading) + header + GetAdminLogin(s) + s.SettingsOpen,
+            s.SettingsClose + GetAdminLogout(s) + panelMessage(s, firmware::PanelPleaseWait) + s.JobTrailer};
+}
+
+QByteArray FirmwareJob(const AppState &s, QByteArrayView image)
+{
+    const JobFrame frame = FirmwareJobFrame(s);
     QByteArray job;
-    job.reserve(first.size() + header.size() + login.size() + s.SettingsOpen.size() + image.size() +
-                s.SettingsClose.size() + logout.size() + last.size() + s.JobTrailer.size());
-    job += first;
-    job += header;
-    job += login;
-    job += s.SettingsOpen;
+    ReserveLarge(job, frame.head.size() + image.size() + frame.tail.size());
+    job += frame.head;
     job += image;
-    job += s.SettingsClose;
-    job += logout;
-    job += last;
-    job += s.JobTrailer;
+    job += frame.tail;
     return job;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The firmware update: its texts and its job.
 #include "appstate.h"
+#include "modConstants.h"
 
 namespace firmware {
 inline const QString Caption = QStringLiteral("Firmware Update");
@@ -27,4 +28,6 @@ inline constexpr int WaitMilliseconds = 30000;
 
 // The panel message, the job header without its UEL, the login, the image in the settings
 // bracket, the logout, the second panel message and the job trailer.
-QByteArray FirmwareJob(const AppState &s, const QByteArray &image);
+QByteArray FirmwareJob(const AppState &s, QByteArrayView image);
+// What that job puts before and after the image.
+JobFrame FirmwareJobFrame(const AppState &s);

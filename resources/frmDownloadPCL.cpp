@@ -125,22 +125,25 @@ void frmDownloadPCL::cmdDownload_Click()
         tell(downloadPCL::NoFileMessage, AppTitle, MsgIcon::None);
         return;
     }
-    QByteArray content;
-    switch (ReadResourceFile(ctx, this, path, &content)) {
-    case ResourceRead::Ok:
-        break;
-    case ResourceRead::NotFound:
-        txtPCLFile->setFocus(Qt::OtherFocusReason);
-        return;
-    case ResourceRead::Unreadable:
-        return;
-    }
     FileFraming framing;
     framing.jobHeader = chkUEL->isChecked();
     framing.login = chkAdmin->isChecked();
     framing.bracket = chkDownload->isChecked();
-    ctx.state.CommandBuffer = DownloadFileJob(ctx.state, content, framing);
-    content.clear();
+    // The file is read straight into its job.
+    const JobFrame frame = DownloadFileFrame(ctx.state, framing);
+    ctx.state.CommandBuffer = frame.head;
+    switch (AppendResourceFile(ctx, this, path, &ctx.state.CommandBuffer, frame.tail.size())) {
+    case ResourceRead::Ok:
+        break;
+    case ResourceRead::NotFound:
+        ctx.state.CommandBuffer.clear();
+        txtPCLFile->setFocus(Qt::OtherFocusReason);
+        return;
+    case ResourceRead::Unreadable:
+        ctx.state.CommandBuffer.clear();
+        return;
+    }
+    ctx.state.CommandBuffer += frame.tail;
     const OutputResult result = SendOutput(ctx, ctx.state.CommandBuffer);
     if (result.ok())
         tell(downloadPCL::Confirmation);

@@ -111,8 +111,9 @@ bool frmFirmwareUpdate::FileOpen()
         txtFirmwareFile->setText(path);
     if (path.isEmpty())
         return false;
-    QByteArray image;
-    switch (ReadResourceFile(ctx, this, path, &image)) {
+    const JobFrame frame = FirmwareJobFrame(ctx.state);
+    QByteArray job = frame.head;
+    switch (AppendResourceFile(ctx, this, path, &job, frame.tail.size())) {
     case ResourceRead::Ok:
         break;
     case ResourceRead::NotFound:
@@ -124,12 +125,14 @@ bool frmFirmwareUpdate::FileOpen()
         return false;
     }
     // An empty image is no firmware: the printer would be told of an update that never came.
-    if (image.isEmpty()) {
+    if (job.size() == frame.head.size()) {
         cmdDownload->setEnabled(false);
         tell(firmware::EmptyFile.arg(QDir::toNativeSeparators(path)), FileErrorTitle, MsgIcon::Exclamation);
         return false;
     }
-    m_image = std::move(image);
+    job += frame.tail;
+    m_job = std::move(job);
+    m_frame = frame;
     cmdDownload->setEnabled(true);
     cmdDownload->setFocus(Qt::OtherFocusReason);
     return true;
@@ -161,7 +164,12 @@ void frmFirmwareUpdate::cmdDownload_Click()
     cmdDownload->hide();
     repaint();
 
-    ctx.state.CommandBuffer = FirmwareJob(ctx.state, m_image);
+    // The loaded job goes as it is (shared, not copied) unless the framing has changed since.
+    if (const JobFrame frame = FirmwareJobFrame(ctx.state); frame.head != m_frame.head || frame.tail != m_frame.tail) {
+        m_job = FirmwareJob(ctx.state, loadedImage());
+        m_frame = frame;
+    }
+    ctx.state.CommandBuffer = m_job;
     const OutputResult result = SendOutput(ctx, ctx.state.CommandBuffer);
     ctx.state.CommandBuffer.clear();
     // Only an image the printer took makes it flash and restart.

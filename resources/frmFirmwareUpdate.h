@@ -21,7 +21,7 @@ public:
     void mnuFileExit_Click() override;
     void cmdDownload_Click();
     void txtFirmwareFile_GotFocus();
-    const QByteArray &image() const { return m_image; }
+    QByteArray image() const { return loadedImage().toByteArray(); }
 
     QLabel *lblFileName = nullptr;
     QLineEdit *txtFirmwareFile = nullptr;
@@ -34,5 +34,11 @@ public:
     QLabel *lblWait = nullptr;
 
 private:
-    QByteArray m_image;
+    QByteArrayView loadedImage() const
+    {
+        return QByteArrayView(m_job).sliced(m_frame.head.size(), m_job.size() - m_frame.head.size() - m_frame.tail.size());
+    }
+    // The loaded image read straight into its job, in the frame the state gave at loading.
+    QByteArray m_job;
+    JobFrame m_frame;
 };

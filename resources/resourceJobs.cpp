@@ -15,31 +15,32 @@ QByteArray withoutBlanks(const QString &text)
 
 }  // namespace
 
+ResourceBlockCommands ResourceBlock(ResourceKind kind, bool publicArea, const QString &idText, qsizetype contentSize,
+                                    const QByteArray &name)
+{
+    const QByteArray id = withoutBlanks(idText);
+    switch (kind) {
+    case ResourceKind::SoftFont:
+        return {"\x1b*c" + id + 'D', "\x1b*c" + id + "D\x1b*c" + (publicArea ? "4F" : "5F")};
+    case ResourceKind::Macro:
+        return {"\x1b&f" + id + "Y\x1b&f0X", "\x1b&f1X\x1b&f" + id + "Y\x1b&f" + (publicArea ? "9X" : "10X")};
+    case ResourceKind::Data:
+        return {"\x1b%v" + id + "I\x1b%v" + QByteArray::number(contentSize) + 'W',
+                QByteArray(publicArea ? "\x1b%v33D" : "\x1b%v32D") + "\x1b%v" + id + 'I' +
+                    FeatureBlock(FeatureDataFile, 1, 0, name)};
+    }
+    return {};
+}
+
 void AppendResourceBlock(QByteArray &body, ResourceKind kind, bool publicArea, const QString &idText,
                          const QByteArray &content, const QByteArray &name)
 {
-    const QByteArray id = withoutBlanks(idText);
-    QByteArray opening, closing;
-    switch (kind) {
-    case ResourceKind::SoftFont:
-        opening = "\x1b*c" + id + 'D';
-        closing = "\x1b*c" + id + "D\x1b*c" + (publicArea ? "4F" : "5F");
-        break;
-    case ResourceKind::Macro:
-        opening = "\x1b&f" + id + "Y\x1b&f0X";
-        closing = "\x1b&f1X\x1b&f" + id + "Y\x1b&f" + (publicArea ? "9X" : "10X");
-        break;
-    case ResourceKind::Data:
-        opening = "\x1b%v" + id + "I\x1b%v" + QByteArray::number(content.size()) + 'W';
-        closing = QByteArray(publicArea ? "\x1b%v33D" : "\x1b%v32D") + "\x1b%v" + id + 'I' +
-                  FeatureBlock(FeatureDataFile, 1, 0, name);
-        break;
-    }
+    const ResourceBlockCommands c = ResourceBlock(kind, publicArea, idText, content.size(), name);
     // One allocation for the block, however large the file.
-    body.reserve(body.size() + opening.size() + content.size() + closing.size());
-    body += opening;
+    body.reserve(body.size() + c.opening.size() + content.size() + c.closing.size());
+    body += c.opening;
     body += content;
-    body += closing;
+    body += c.closing;
 }
 
 std::optional<QByteArray> DataFileName(const QString &listedName)

@@ -25,6 +25,12 @@ inline constexpr int MaxResourceId = 32767;
 // (DataFileName), unused for the other kinds.
 void AppendResourceBlock(QByteArray &body, ResourceKind kind, bool publicArea, const QString &id,
                          const QByteArray &content, const QByteArray &name = {});
+// The commands before and after a file of contentSize bytes in its block.
+struct ResourceBlockCommands {
+    QByteArray opening, closing;
+};
+ResourceBlockCommands ResourceBlock(ResourceKind kind, bool publicArea, const QString &id, qsizetype contentSize,
+                                    const QByteArray &name = {});
 
 // The name a data file's descriptor carries: the listed name without blanks, in
 // Windows-1252; nothing when it holds a character Windows-1252 cannot write.

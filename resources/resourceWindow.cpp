@@ -26,19 +26,24 @@ ResourceRead ReadResourceFile(AppContext &ctx, QWidget *parent, const QString &p
                               qint64 maxSize)
 {
     content->clear();
+    return AppendResourceFile(ctx, parent, path, content, 0, maxSize);
+}
+
+ResourceRead AppendResourceFile(AppContext &ctx, QWidget *parent, const QString &path, QByteArray *job,
+                                qsizetype roomAfter, qint64 maxSize)
+{
     if (!QFileInfo(path).isFile()) {
         ctx.platform.dialogs->message(parent, {path + QLatin1Char('\n'), FileNotFoundTitle, MsgIcon::Exclamation});
         return ResourceRead::NotFound;
     }
     QString problem;
     try {
-        problem = ReadWholeFile(path, content, maxSize);
+        problem = AppendWholeFile(path, job, maxSize, roomAfter);
     } catch (const std::bad_alloc &) {
         problem = QStringLiteral("there is not enough memory to hold it");
     }
     if (problem.isEmpty())
         return ResourceRead::Ok;
-    content->clear();
     ctx.platform.dialogs->message(
         parent, {QStringLiteral("The file \"%1\" could not be read: %2.").arg(QDir::toNativeSeparators(path), problem),
                  FileErrorTitle, MsgIcon::Exclamation});

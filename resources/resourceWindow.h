@@ -30,6 +30,10 @@ enum class ResourceRead { Ok, NotFound, Unreadable };
 // after either message. A file larger than maxSize cannot be read.
 [[nodiscard]] ResourceRead ReadResourceFile(AppContext &ctx, QWidget *parent, const QString &path, QByteArray *content,
                                             qint64 maxSize = MaxResourceFileSize);
+// The same, appending the file's bytes to *job with room kept for roomAfter more bytes (a job
+// built in place around its files); *job is as before after either message.
+[[nodiscard]] ResourceRead AppendResourceFile(AppContext &ctx, QWidget *parent, const QString &path, QByteArray *job,
+                                              qsizetype roomAfter, qint64 maxSize = MaxResourceFileSize);
 
 struct ResourceWindowParams {
     QString caption;          // the window's caption, which never changes

@@ -74,4 +74,46 @@ TEST(WholeRead, OnlyRegularFilesWithinTheLimit)
     EXPECT_EQ(ReadWholeFile(file, &bytes, 1 << 20), QString());
 }
 
+TEST(WholeRead, AppendsBehindTheBytesWithRoomAndLeavesThemAsTheyWereOnAnError)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("f.bin"));
+    ASSERT_TRUE(writeFile(file, "file"));
+    QByteArray job("head");
+    EXPECT_EQ(AppendWholeFile(file, &job, 4, 100), QString());
+    EXPECT_EQ(job, QByteArray("headfile"));
+    EXPECT_GE(job.capacity(), 108);  // the tail goes in without a move
+    const char *const data = job.constData();
+    job += "tail";
+    EXPECT_EQ(job.constData(), data);
+
+    // A job shared with another array is not written through.
+    const QByteArray other = job;
+    EXPECT_EQ(AppendWholeFile(file, &job, 4), QString());
+    EXPECT_EQ(job, QByteArray("headfiletailfile"));
+    EXPECT_EQ(other, QByteArray("headfiletail"));
+
+    EXPECT_EQ(AppendWholeFile(file, &job, 3), QStringLiteral("the file is larger than 3 bytes"));
+    EXPECT_EQ(job, QByteArray("headfiletailfile"));
+    const ScopedReadFault fault(file, QStringLiteral("Input/output error"));
+    for (const QString &path : {file, dir.filePath(QStringLiteral("none")), dir.path()}) {
+        EXPECT_FALSE(AppendWholeFile(path, &job, 1 << 20).isEmpty()) << path.toStdString();
+        EXPECT_EQ(job, QByteArray("headfiletailfile"));
+    }
+}
+
+TEST(WholeRead, LargeRoomKeepsTheBytesAndLeavesSharedCopiesAlone)
+{
+    QByteArray bytes("abc");
+    const QByteArray copy = bytes;
+    ReserveLarge(bytes, qsizetype(8) << 20);
+    EXPECT_GE(bytes.capacity(), qsizetype(8) << 20);
+    EXPECT_EQ(bytes, QByteArray("abc"));
+    bytes[0] = 'x';
+    EXPECT_EQ(copy, QByteArray("abc"));
+    const char *const data = bytes.constData();
+    ReserveLarge(bytes, 100);  // room enough already
+    EXPECT_EQ(bytes.constData(), data);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The five download windows driven as a user does: the Open dialog as the window appears, the
 // storage options per product type, the identifier box, and the exact job of every option.
 #include "doubles.h"
+#include "files.h"
 #include "frmDownloadData.h"
 #include "frmDownloadMacro.h"
 #include "frmDownloadMacro_nonNVRAM.h"
@@ -400,6 +401,28 @@ TEST_F(DownloadWindows, DataFilesAreNamedWithoutBlanksAndANameOutsideWindows1252
     EXPECT_TRUE(m.text.startsWith(dir + QStringLiteral("печать.est\n")));
     EXPECT_EQ(m.title, QStringLiteral("File Error"));
     EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+}
+
+TEST_F(DownloadWindows, DataFileThatChangesWhileItIsReadIsCountedAsSent)
+{
+    product(1);
+    // The file grows between the look at its size and the read: the count follows the bytes read.
+    struct Unhook {
+        ~Unhook() { SetReadFaultHook({}); }
+    } unhook;
+    SetReadFaultHook([this](const QString &path) {
+        if (path == dir + QStringLiteral("A.x")) {
+            EXPECT_TRUE(writeFile(path, "abcdefghijk"));
+        }
+        return QString();
+    });
+    open(make<frmDownloadData>, {"A.x", "C.x"});
+    w->optSecure.at(0)->click();
+    t.dialogs.answerMessage(MsgResult::Ok);
+    const QByteArray job = sendAndTakeJob(t, w->cmdDownload, QStringLiteral("The Data file has have been sent to the selected printer."));
+    const QByteArray body = E("~%v7I~%v11W") + "abcdefghijk" + E("~%v32D~%v7I~%h11W") + DataHeader + "A.x" +
+                            E("~%v8I~%v1W") + "C" + E("~%v32D~%v8I~%h11W") + DataHeader + "C.x";
+    EXPECT_EQ(job.toHex(' '), SettingsJobBytes(body, QStringLiteral("ADMIN"), QStringLiteral("pw")).toHex(' '));
 }
 
 TEST_F(DownloadWindows, OptionsFollowTheProductType)

@@ -76,10 +76,10 @@ protected:
         QTest::keyClick(w->txtFirmwareFile, Qt::Key_Return);
         QApplication::processEvents();
     }
-    QByteArray job(const QByteArray &image) const
+    QByteArray job(const QByteArray &image, const QByteArray &password = "Ab12") const
     {
-        return FirstPanel + HeaderWithoutUEL + E("~%u5WADMIN~%p4WAb12~%u1S~%v1D") + image + E("~%v0D~%u0S") +
-               LastPanel + Trailer;
+        return FirstPanel + HeaderWithoutUEL + E("~%u5WADMIN~%p4W" + password + "~%u1S~%v1D") + image +
+               E("~%v0D~%u0S") + LastPanel + Trailer;
     }
     void update()
     {
@@ -233,6 +233,14 @@ TEST_F(FirmwareWindow, UpdateSendsTheLoadedImageThenWaitsWithoutInput)
     update();
     ASSERT_EQ(t.spooler.jobs.size(), 2);
     EXPECT_EQ(t.spooler.jobs[1].data, job(image));
+
+    // The image was read into its job at loading: a login changed since is the one sent.
+    t.state().AdminPassword = QStringLiteral("Cd34");
+    t.dialogs.answerMessage(MsgResult::Ok);
+    t.dialogs.answerMessage(MsgResult::Ok);
+    update();
+    ASSERT_EQ(t.spooler.jobs.size(), 3);
+    EXPECT_EQ(t.spooler.jobs[2].data, job(image, "Cd34"));
 }
 
 TEST_F(FirmwareWindow, WaitAndRebootFollowThePrinterStepConfirmationTheWholeOutput)
