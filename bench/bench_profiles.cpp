@@ -1,7 +1,8 @@
 // Times the wizard's client list of 10,000 clients: the start page's load (the list read and put
-// into its client box), and one profile save with its list rewrite (the box's entries taken, the
-// profile scrambled and written, the list rewritten), each against the same lines read or written
-// with QFile and put into a bare QComboBox, in the same run.
+// into its client box), and one profile save with its list rewrite (the save page's "OK" with only
+// "Save" ticked: the pages' values and the start page's entries taken, the profile scrambled and
+// written, the list rewritten), each against the same lines read or written with QFile and put
+// into a bare QComboBox, in the same run.
 //
 // usage: bench_profiles [CLIENTS [ROUNDS [FOLDER]]]   (QT_QPA_PLATFORM=offscreen without a display)
 // FOLDER: where the program folder is made (default: the system's temporary folder).
@@ -10,18 +11,23 @@
 #include "clock.h"
 #include "dialogs.h"
 #include "frmKVBWizard.h"
+#include "frmSaveUpdate.h"
 #include "modConstants.h"
 #include "modMain.h"
 #include "modUtilCrypt.h"
+#include "netlineWindows.h"
 #include "platform.h"
 #include "random.h"
+#include "tcp.h"
 #include "wizardPages.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -74,7 +80,9 @@ int main(int argc, char **argv)
     NoDialogs dialogs;
     NoWaitClock clock;
     StdRandom random;
+    QtTcpFactory tcp;  // the save page's card session; "Save" alone connects nowhere
     AppContext ctx;
+    ctx.platform.tcp = &tcp;
     ctx.platform.dialogs = &dialogs;
     ctx.platform.random = &random;
     ctx.platform.clock = &clock;
@@ -82,6 +90,8 @@ int main(int argc, char **argv)
     SetFolderPaths(ctx.state, dir.path());
     SetFixedStrings(ctx.state);
     InitCryptTable();
+    RegisterNetlineWindows();
+    dialogs.quietTitle = QStringLiteral("Notification");  // the save's confirmation
     const QString userData = ctx.state.UserDataDir;
 
     QStringList entries{NewClient};
@@ -150,22 +160,18 @@ int main(int argc, char **argv)
         return box->count() == clients + 1 ? ns : -1;
     };
 
-    // The save: the entries from the start page's box, the profile, the list rewritten.
-    std::unique_ptr<frmKVBWizard> savePage;  // made once the load rounds are over
+    // The save: "OK" on the save page with "Save" ticked and the client's name, the start page
+    // behind it, every page loaded beforehand.
+    std::unique_ptr<frmKVBWizard> start;  // made once the load rounds are over
+    frmSaveUpdate *savePage = nullptr;
     const auto pageSave = [&]() -> qint64 {
-        frmKVBWizard &page = *savePage;
+        const int before = dialogs.messages;
         QElapsedTimer t;
         t.start();
-        QStringList list;
-        list.reserve(page.cboBank->count());
-        for (int i = 0; i < page.cboBank->count(); ++i)
-            list << page.cboBank->itemText(i);
-        const ProfileWriteResult r = WriteClientProfile(userData, saved, profile, list, page.listReadWhole(), random);
-        if (r.added)
-            page.cboBank->addItem(saved);
+        savePage->btnOK_Click();
         const qint64 ns = t.nsecsElapsed();
-        if (!r.profileError.isEmpty() || !r.listWritten) {
-            std::fprintf(stderr, "the save failed: %s %s\n", qPrintable(r.profileError), qPrintable(r.listError));
+        if (dialogs.messages != before + 1 || start->cboBank->count() != clients + 1) {
+            std::fprintf(stderr, "the save did not go as it should\n");
             return -1;
         }
         return ns;
@@ -203,11 +209,19 @@ int main(int argc, char **argv)
     QList<qint64> load, loadBare, save, saveBare;
     bool ok = measure(pageLoad, bareLoad, load, loadBare);
     if (ok) {
-        savePage = std::make_unique<frmKVBWizard>(ctx);
-        ok = measure(pageSave, bareSave, save, saveBare);
+        start = std::make_unique<frmKVBWizard>(ctx);
+        auto &pages = ctx.run.get<WizardPages>();
+        for (const WizardPage p : {WizardPage::Sequential, WizardPage::Email, WizardPage::Network})
+            pages.page(ctx, p);
+        savePage = pages.get<frmSaveUpdate>(ctx);
+        savePage->cboxSave->setChecked(true);
+        savePage->cboxSave_Click();
+        savePage->edtBankName->setText(saved);
+        const int before = dialogs.messages;
+        ok = measure(pageSave, bareSave, save, saveBare) && dialogs.messages == before + rounds;
     }
     if (!ok) {
-        std::fprintf(stderr, "a run failed (%d messages)\n", dialogs.messages);
+        std::fprintf(stderr, "a run failed\n");
         return 1;
     }
     const double l = median(load) / 1e6, lb = median(loadBare) / 1e6;
@@ -216,7 +230,7 @@ int main(int argc, char **argv)
                 qPrintable(dir.path()));
     std::printf("start page load (median of %d): %.2f ms; QFile + bare QComboBox: %.2f ms; ratio %.2f (target <= 1.5)\n",
                 rounds, l, lb, l / lb);
-    std::printf("profile save + list rewrite (median of %d): %.2f ms; QFile: %.2f ms; ratio %.2f (target <= 1.5)\n",
+    std::printf("save page OK: profile + list rewrite (median of %d): %.2f ms; QFile: %.2f ms; ratio %.2f (target <= 1.5)\n",
                 rounds, s, sb, s / sb);
     return 0;
 }
