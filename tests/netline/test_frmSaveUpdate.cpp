@@ -291,8 +291,8 @@ TEST_F(SaveUpdatePage, ANewPasswordTheCardCannotTakeStopsBeforeTheConnection)
     EXPECT_FALSE(QFile::exists(profilePath()));
 }
 
-// Each answer of the card to the connection and the login: the message, and whether the page
-// went back to the network page with nothing saved or sent.
+// Each answer of the card to the connection and the login, with both boxes ticked: the message,
+// and whether the page went back to the network page with nothing saved or sent.
 TEST_F(SaveUpdatePage, EveryConnectionResultGetsItsMessageOrTheUpdate)
 {
     struct Case {
@@ -312,10 +312,10 @@ TEST_F(SaveUpdatePage, EveryConnectionResultGetsItsMessageOrTheUpdate)
     both.greeting = cardtext::Busy + cardtext::LoginPrompt;
     const Msg lost{ns::LoginLostMessage, ns::LoginTitle, MsgIcon::Exclamation};
     const QList<Case> cases = {
-        {"connected", {CardScenario::open()}, "", "", UpdatedMsg, false},
-        {"silent card counts as connected", {CardScenario::silent()}, "", "", UpdatedMsg, false},
-        {"login given", {asks}, "admin", "pw1", UpdatedMsg, false},
-        {"login phrase wins over busy", {both}, "admin", "pw1", UpdatedMsg, false},
+        {"connected", {CardScenario::open()}, "", "", SavedUpdatedMsg, false},
+        {"silent card counts as connected", {CardScenario::silent()}, "", "", SavedUpdatedMsg, false},
+        {"login given", {asks}, "admin", "pw1", SavedUpdatedMsg, false},
+        {"login phrase wins over busy", {both}, "admin", "pw1", SavedUpdatedMsg, false},
         {"login without password",
          {asks},
          "admin",
@@ -338,7 +338,8 @@ TEST_F(SaveUpdatePage, EveryConnectionResultGetsItsMessageOrTheUpdate)
         freshWizard();
         fillSequential();
         login(c.user, c.password);
-        tick(false, true);
+        tick(true, true);
+        QFile::remove(profilePath());
         const qsizetype before = card.connections().size();
         for (const CardScenario &s : c.plays)
             card.play(s);
@@ -353,6 +354,7 @@ TEST_F(SaveUpdatePage, EveryConnectionResultGetsItsMessageOrTheUpdate)
         EXPECT_TRUE(t.dialogs.allAnswersUsed());
         card.settle();
         ASSERT_EQ(card.connections().size(), before + c.plays.size());
+        EXPECT_EQ(QFile::exists(profilePath()), !c.back);
         if (c.back) {
             EXPECT_TRUE(t.spooler.jobs.isEmpty());
             EXPECT_TRUE(allClosed());
