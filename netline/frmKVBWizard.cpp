@@ -4,7 +4,10 @@
 #include "clientProfiles.h"
 #include "clock.h"
 #include "faces.h"
+#include "frmEmailSerSetting.h"
 #include "frmKVBWizardPrint.h"
+#include "frmNetworkServiceWizard.h"
+#include "frmSequentialMICR.h"
 #include "netlineRunState.h"
 #include "ReportForm.h"
 #include "SettingsWindow.h"
@@ -96,7 +99,11 @@ frmKVBWizard::frmKVBWizard(AppContext &context, QWidget *parent) : QDialog(paren
     Form_Load();
 }
 
-frmKVBWizard::~frmKVBWizard() { ctx.run.get<WizardPages>().leaveStart(this); }
+frmKVBWizard::~frmKVBWizard()
+{
+    if (auto *pages = ctx.run.find<WizardPages>())
+        pages->leaveStart(this);
+}
 
 NetlineRunState &frmKVBWizard::run() const { return ctx.run.get<NetlineRunState>(); }
 
@@ -126,8 +133,7 @@ void frmKVBWizard::cboBank_Click(int index)
 {
     m_picked = index;
     const QString entry = cboBank->itemText(index);
-    // Choosing a client discards the pages; they ask nothing, the wizard still runs.
-    UnloadWizardPages(ctx, {WizardPage::Email, WizardPage::Sequential, WizardPage::Network, WizardPage::SaveUpdate});
+    discardPages({WizardPage::Email, WizardPage::Sequential, WizardPage::Network, WizardPage::SaveUpdate});
     if (entry == NewClient)
         return;
     if (ClientProfilePath(ctx.state.UserDataDir, entry).isEmpty()) {
@@ -136,6 +142,15 @@ void frmKVBWizard::cboBank_Click(int index)
     }
     run().clientName = entry;
     LoadProfile();
+}
+
+void frmKVBWizard::discardPages(std::initializer_list<WizardPage> order)
+{
+    // The pages' close handlers end the wizard, as their Cancel does; here the wizard goes on, so
+    // none of them asks its save question (isFromWizard is still set when the first one runs,
+    // and ending marks the others saved) and the flag is set again afterwards.
+    UnloadWizardPages(ctx, order);
+    run().isFromWizard = true;
 }
 
 void frmKVBWizard::LoadProfile()
@@ -151,14 +166,47 @@ void frmKVBWizard::LoadProfile()
         tell(WrongFileMessage, WrongFileTitle);
         return;
     }
-    // The pages are filled as they land.
+    const ClientProfile &p = read.profile;
+    WizardPages &pages = ctx.run.get<WizardPages>();
+
+    // Each value goes into its box only while that box is enabled, as typing would put it there.
+    const auto put = [](auto *page, QLineEdit *box, const QString &value) {
+        if (page && box && box->isEnabled())
+            page->setBoxTextAsTyped(box, value);
+    };
+    if (auto *seq = pages.get<frmSequentialMICR>(ctx)) {
+        put(seq, seq->edtField, p.field);
+        put(seq, seq->edtPosition, p.position);
+        put(seq, seq->edtLength, p.length);
+        put(seq, seq->edtPrevCheckNum, p.prevCheckNum);
+        put(seq, seq->edtSavePer, p.savePeriod);
+        seq->FileSaved = true;
+    }
+    if (auto *email = pages.get<frmEmailSerSetting>(ctx)) {
+        put(email, email->edtEmailServer, p.emailServer);
+        put(email, email->edtAccountUser, p.accountUser);
+        put(email, email->edtAccountPassword, p.accountPassword);
+        put(email, email->edtPortNumber, p.portNumber);
+        email->FileSaved = true;
+    }
+    if (auto *net = pages.get<frmNetworkServiceWizard>(ctx)) {
+        put(net, net->edtIPAddress, p.ipAddress);
+        put(net, net->edtUserName, p.userName);
+        // Its change handler copies it into New Password, which is set after it.
+        put(net, net->edtDevicePassword, p.devicePassword);
+        put(net, net->edtPassword, p.newPassword);
+        // Enable after Disable: when both read true, Enable ends selected.
+        for (const auto &[option, value] : {std::pair{net->optDisable, p.disable}, std::pair{net->optEnable, p.enable}})
+            if (option && option->isEnabled() && ProfileTruthValue(value).value_or(false))
+                option->setChecked(true);
+    }
 }
 
 void frmKVBWizard::btnDefault_Click()
 {
     cboBank->setEditText(cboBank->count() > 0 ? cboBank->itemText(0) : NewClient);
     m_picked = -1;
-    UnloadWizardPages(ctx, {WizardPage::SaveUpdate, WizardPage::Network, WizardPage::Email, WizardPage::Sequential});
+    discardPages({WizardPage::SaveUpdate, WizardPage::Network, WizardPage::Email, WizardPage::Sequential});
 }
 
 void frmKVBWizard::btnDelete_Click()
@@ -210,7 +258,12 @@ void frmKVBWizard::rewriteList()
         tell(error, Title);
 }
 
-void frmKVBWizard::btnNext_Click() { WizardStep(ctx, this, WizardPage::Sequential); }
+void frmKVBWizard::btnNext_Click()
+{
+    if (auto *seq = ctx.run.get<WizardPages>().get<frmSequentialMICR>(ctx))
+        seq->SetWizardLayout(true);
+    WizardStep(ctx, this, WizardPage::Sequential);
+}
 
 void frmKVBWizard::PrintSettings()
 {
@@ -221,8 +274,29 @@ void frmKVBWizard::PrintSettings()
     form.caption = kvbwizard::Caption;
     frmKVBWizardPrint::Form_Load(form, ctx.state, ctx.platform.clock->now());
 
+    // Reading a control of a page not loaded loads that page with its defaults.
+    WizardPages &pages = ctx.run.get<WizardPages>();
     KVBWizardReportValues v;
     v.clientName = run().clientName;
+    if (auto *seq = pages.get<frmSequentialMICR>(ctx)) {
+        v.field = seq->edtField->text();
+        v.position = seq->edtPosition->text();
+        v.length = seq->edtLength->text();
+        v.prevCheckNum = seq->edtPrevCheckNum->text();
+        v.savePeriod = seq->edtSavePer->text();
+    }
+    if (auto *email = pages.get<frmEmailSerSetting>(ctx)) {
+        v.emailServer = email->edtEmailServer->text();
+        v.accountUser = email->edtAccountUser->text();
+        v.accountPassword = email->edtAccountPassword->text();
+        v.portNumber = email->edtPortNumber->text();
+    }
+    if (auto *net = pages.get<frmNetworkServiceWizard>(ctx)) {
+        v.ipAddress = net->edtIPAddress->text();
+        v.userName = net->edtUserName->text();
+        v.newPassword = net->edtPassword->text();
+        v.enabled = net->optEnable->isChecked();
+    }
     v.profilePath = run().profilePath;
     frmKVBWizardPrint::SetValues(form, v);
 

@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "wizardPages.h"
 
+#include <initializer_list>
 #include <QDialog>
 #include <QString>
 
@@ -63,6 +64,8 @@ protected:
 private:
     void Form_Load();
     void LoadProfile();
+    // Unloads the pages in this order, discarding what they hold; the wizard goes on.
+    void discardPages(std::initializer_list<WizardPage> order);
     void DeleteProfile();
     // Rewrites the list from cboBank, or says why it was not.
     void rewriteList();

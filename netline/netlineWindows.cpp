@@ -1,7 +1,7 @@
 #include "netlineWindows.h"
 
 #include "frmEmailSerSetting.h"
-#include "frmNetworkServiceWizard.h"
+#include "frmKVBWizard.h"
 #include "frmNetworkServices.h"
 #include "frmSaveUpdate.h"
 #include "frmSequentialMICR.h"
@@ -16,6 +16,9 @@ void RegisterNetlineWindows()
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frmSequentialMICR>(ctx, owner); });
     RegisterWindow(QStringLiteral("frmEmailSerSetting"),
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frmEmailSerSetting>(ctx, owner); });
+    // The start page: a new one for every run of the wizard, deleted by the main window's command.
+    RegisterWindow(QStringLiteral("frmKVBWizard"),
+                   [](AppContext &ctx, QWidget *owner) { return new frmKVBWizard(ctx, owner); });
     WizardPages::setFactory(WizardPage::Email,
                             [](AppContext &ctx) -> QDialog * { return new Loaded<frmEmailSerSetting>(ctx); });
     WizardPages::setFactory(WizardPage::Network, [](AppContext &ctx) { return new frmNetworkServiceWizard(ctx); });

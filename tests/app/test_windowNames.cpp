@@ -14,9 +14,7 @@
 namespace {
 
 // Windows that no library builds yet. Whoever registers one takes it off this list.
-const QStringList NotBuiltYet = {
-    QStringLiteral("frmKVBWizard"),
-};
+const QStringList NotBuiltYet = {};
 
 TEST(WindowNames, EveryWindowItemOpensAWindowOfABuiltLibrary)
 {

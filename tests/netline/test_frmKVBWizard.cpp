@@ -2,8 +2,11 @@
 // the report, and the nested steps from the main window's command to the end of the wizard.
 #include "clientProfiles.h"
 #include "doubles.h"
+#include "frmEmailSerSetting.h"
 #include "frmKVBWizard.h"
 #include "frmMain.h"
+#include "frmNetworkServiceWizard.h"
+#include "frmSequentialMICR.h"
 #include "modUtilCrypt.h"
 #include "netlineRunState.h"
 #include "netlineWindows.h"
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -41,7 +45,9 @@ public:
 private:
     static void handler(QtMsgType type, const QMessageLogContext &, const QString &text)
     {
-        if (type != QtDebugMsg && type != QtInfoMsg)
+        // The offscreen platform's note about fixed-size windows is not the program's.
+        if (type != QtDebugMsg && type != QtInfoMsg &&
+            text != QLatin1String("This plugin does not support propagateSizeHints()"))
             s_warnings << text;
     }
     static inline QStringList s_warnings;
@@ -146,6 +152,121 @@ TEST_F(KVBWizard, AnUnreadableListIsToldAndStillOffersNewClient)
 
 // ---- choosing a client ----
 
+struct LoadCase {
+    const char *name;
+    QByteArray plain;  // the profile's text before scrambling
+    // Boxes by objectName on the page that holds them, with the text expected after loading.
+    QList<QPair<const char *, QString>> boxes;
+    bool enable = false, disable = false;
+    const char *disabledBox = nullptr;  // a sequential box disabled by its page's load
+};
+
+QDialog *pageOfBox(WizardPages &pages, const char *box)
+{
+    for (WizardPage p : {WizardPage::Sequential, WizardPage::Email, WizardPage::Network})
+        if (QDialog *d = pages.loaded(p); d && d->findChild<QLineEdit *>(QLatin1String(box)))
+            return d;
+    return nullptr;
+}
+
+TEST_F(KVBWizard, ChoosingAClientLoadsItsProfileIntoThePages)
+{
+    const QByteArray tag = "[ZORVPSF,v1.0]\r\n";
+    const LoadCase cases[] = {
+        {"every record",
+         tag + FullRecords,
+         {{"edtField", "1"},
+          {"edtPosition", "2"},
+          {"edtLength", "6"},
+          {"edtPrevCheckNum", "1000"},
+          {"edtSavePer", "5"},
+          {"edtEmailServer", "pop.bank.test"},
+          {"edtAccountUser", "teller"},
+          {"edtAccountPassword", "mail1"},
+          {"edtPortNumber", "995"},
+          {"edtIPAddress", "10.0.0.7"},
+          {"edtUserName", "admin"},
+          {"edtDevicePassword", ""},
+          {"edtPassword", ""}},
+         true,
+         false},
+        {"a missing key empties its box, records in any order",
+         tag + "{{KWEV|0}}{{KWDV|1}}{{KWPN|3}}{{KWSP|110}}",
+         {{"edtField", ""},
+          {"edtPosition", "3"},
+          {"edtLength", ""},
+          {"edtEmailServer", ""},
+          {"edtPortNumber", "110"},
+          {"edtIPAddress", ""}},
+         false,
+         true},
+        {"both options true end with Enable", tag + "{{KWDV|True}}{{KWEV|true}}", {}, true, false},
+        {"an older profile's passwords: the copy runs before New Password is set",
+         tag + "{{KWDP|oldpw}}{{KWNP|newpw}}",
+         {{"edtDevicePassword", "oldpw"}, {"edtPassword", "newpw"}},
+         false,
+         false},
+        {"values no box may take",
+         tag + "{{KWFN|<esc>E}}{{KWLN|12:}}{{KWUN|a\rb}}{{KWDN|x\ny}}{{KWEV|maybe}}",
+         {{"edtField", "(no change)"}, {"edtLength", "12:"}, {"edtAccountUser", ""}, {"edtUserName", ""}},
+         false,
+         false},
+        {"the first occurrence counts, a value stops at }}",
+         tag + "{{KWFN|7}}{{KWFN|8}}{{KWSN|a}}b}}",
+         {{"edtField", "7"}, {"edtEmailServer", "a"}},
+         false,
+         false},
+        {"another window's file with the tag reads as fifteen empty values",
+         tag + "{{HPIP|10.1.1.1}}{{HPUN|root}}",
+         {{"edtField", ""}, {"edtSavePer", ""}, {"edtPortNumber", ""}, {"edtIPAddress", ""}},
+         false,
+         false},
+        {"a disabled box keeps its text",
+         tag + FullRecords,
+         {{"edtField", "1"}, {"edtPosition", "(no change)"}, {"edtLength", "6"}},
+         true,
+         false,
+         "edtPosition"},
+    };
+    for (const LoadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        RegisterNetlineWindows();
+        if (c.disabledBox) {
+            const char *box = c.disabledBox;
+            WizardPages::setFactory(WizardPage::Sequential, [box](AppContext &ctx) -> QDialog * {
+                auto *page = new Loaded<frmSequentialMICR>(ctx);
+                page->findChild<QLineEdit *>(QLatin1String(box))->setEnabled(false);
+                return page;
+            });
+        }
+        writeList("New Client\r\nClient A\r\n");
+        writeProfile(userData() + "/Client A", c.plain);
+        open();
+        pick(QStringLiteral("Client A"));
+        EXPECT_TRUE(t.dialogs.log.isEmpty()) << t.dialogs.messageTexts().join(" | ").toStdString();
+        for (const auto &[box, text] : c.boxes) {
+            QDialog *page = pageOfBox(pages(), box);
+            ASSERT_NE(page, nullptr) << box;
+            EXPECT_EQ(page->findChild<QLineEdit *>(QLatin1String(box))->text(), text) << box;
+        }
+        auto *net = pages().loadedAs<frmNetworkServiceWizard>();
+        ASSERT_NE(net, nullptr);
+        EXPECT_EQ(net->optEnable->isChecked(), c.enable);
+        EXPECT_EQ(net->optDisable->isChecked(), c.disable);
+        // Marked saved after their keys, so a change handler's mark does not ask later.
+        EXPECT_TRUE(pages().loadedAs<frmSequentialMICR>()->FileSaved);
+        EXPECT_TRUE(pages().loadedAs<frmEmailSerSetting>()->FileSaved);
+        EXPECT_EQ(run().clientName, "Client A");
+        EXPECT_EQ(run().profilePath, userData() + "/Client A");
+        EXPECT_TRUE(run().isFromWizard);
+        w.reset();
+        EndWizard(t.ctx);
+        flushDeletes();
+        t.dialogs.log.clear();
+    }
+    RegisterNetlineWindows();
+}
+
 TEST_F(KVBWizard, AProfileThatCannotBeUsedIsToldAndFillsNothing)
 {
     writeList("New Client\r\nNo Tag\r\nGone\r\nBinary\r\nEmpty\r\n");
@@ -184,6 +305,57 @@ TEST_F(KVBWizard, ACraftedListLineNeverReadsAFileElsewhere)
         EXPECT_EQ(run().profilePath, userData() + "/Earlier");
     }
 }
+
+TEST_F(KVBWizard, NewClientAndDefaultBringBackThePagesDefaults)
+{
+    writeList("New Client\r\nClient A\r\n");
+    writeClient(QStringLiteral("Client A"), FullRecords);
+    open();
+    pick(QStringLiteral("Client A"));
+    ASSERT_EQ(pages().loadedAs<frmSequentialMICR>()->edtField->text(), "1");
+
+    // New Client: the pages go, the name and path stay for the report.
+    pick(QStringLiteral("New Client"));
+    EXPECT_FALSE(anyPageLoaded());
+    EXPECT_EQ(run().clientName, "Client A");
+    EXPECT_EQ(pages().get<frmSequentialMICR>(t.ctx)->edtField->text(), "(no change)");
+
+    pick(QStringLiteral("Client A"));
+    w->cboBank->setCurrentIndex(-1);
+    w->cboBank->setEditText("typed");
+    w->btnDefault->click();
+    EXPECT_EQ(w->cboBank->currentText(), "New Client");
+    EXPECT_FALSE(anyPageLoaded());
+    EXPECT_EQ(run().clientName, "Client A");
+    EXPECT_TRUE(t.dialogs.log.isEmpty());
+}
+
+TEST_F(KVBWizard, UnloadsInTheMiddleOfTheWizardAskNoSaveQuestion)
+{
+    writeList("New Client\r\nClient A\r\n");
+    writeClient(QStringLiteral("Client A"), FullRecords);
+    open();
+    const auto dirtyPages = [&] {
+        type(pages().get<frmSequentialMICR>(t.ctx)->edtField, QStringLiteral("4"));
+        type(pages().get<frmEmailSerSetting>(t.ctx)->edtEmailServer, QStringLiteral("pop.x"));
+        ASSERT_FALSE(pages().loadedAs<frmSequentialMICR>()->FileSaved);
+        ASSERT_FALSE(pages().loadedAs<frmEmailSerSetting>()->FileSaved);
+    };
+    dirtyPages();
+    pick(QStringLiteral("Client A"));  // an unexpected save question fails the test
+    EXPECT_TRUE(run().isFromWizard);
+    dirtyPages();
+    w->btnDefault->click();
+    EXPECT_FALSE(anyPageLoaded());
+    EXPECT_TRUE(run().isFromWizard);
+    dirtyPages();
+    pick(QStringLiteral("New Client"));
+    EXPECT_FALSE(anyPageLoaded());
+    EXPECT_TRUE(run().isFromWizard);
+    EXPECT_TRUE(t.dialogs.log.isEmpty()) << t.dialogs.messageTexts().join(" | ").toStdString();
+}
+
+// ---- Delete ----
 
 TEST_F(KVBWizard, DeleteRemovesThePickedClientOnly)
 {
@@ -227,6 +399,7 @@ TEST_F(KVBWizard, DeleteRemovesThePickedClientOnly)
     EXPECT_TRUE(QFile::exists(userData() + "/Client, B"));
     EXPECT_EQ(entries(), QStringList({"New Client", "Client, B"}));
     EXPECT_EQ(readFile(listPath()), "New Client\r\nClient, B\r\n");
+    EXPECT_EQ(pages().loadedAs<frmSequentialMICR>()->edtField->text(), "1");
     EXPECT_EQ(run().clientName, "Client A");
     EXPECT_TRUE(t.dialogs.allAnswersUsed());
 }
@@ -297,6 +470,138 @@ TEST_F(KVBWizard, DeleteNeverRewritesAListNotReadWhole)
 
 // ---- the report ----
 
+TEST_F(KVBWizard, PrintBeforeAnyPageWasShown)
+{
+    open();
+    run().clientName = QStringLiteral("Earlier Bank");
+    run().profilePath = userData() + "/Earlier Bank";
+
+    // Cancelled: nothing built, no page loaded.
+    t.dialogs.answerPrinter(std::nullopt);
+    w->btnPrint->click();
+    EXPECT_FALSE(anyPageLoaded());
+    EXPECT_FALSE(QFile::exists(t.pagePrinter->path()));
+
+    t.dialogs.answerPrinter(QStringLiteral("Office Laser"));
+    w->btnPrint->click();
+    EXPECT_EQ(t.pagePrinter->lastPrinter(), "Office Laser");
+    EXPECT_EQ(t.pagePrinter->pages(), 1);
+    // Reading their controls loaded the three settings pages.
+    EXPECT_TRUE(pages().loaded(WizardPage::Sequential) && pages().loaded(WizardPage::Email) &&
+                pages().loaded(WizardPage::Network));
+    const QString flowing = pdfText(t.pagePrinter->path()).simplified();
+    for (const char *s :
+         {"Printer Utility KVB Wizard Settings", "Profile: Earlier Bank", "Sequential MICR Settings",
+          "Field: (no change)", "Save Period: (no change)", "Server Email Account Settings", "Server Address: None",
+          "Account Password: None", "Port Number: 110", "Network Service Settings", "Device Address: None",
+          "Password Set: None", "Network Service Mode: Disabled", "loaded into the KVB Printer Utility",
+          "/UserData/Earlier Bank"})
+        EXPECT_TRUE(flowing.contains(QLatin1String(s))) << s << "\n" << flowing.toStdString();
+    EXPECT_TRUE(flowing.contains(ReportDateTimeText(t.clock.now())));
+    EXPECT_EQ(t.dialogs.log.size(), 2);  // the two printer dialogs
+}
+
+TEST_F(KVBWizard, ReportReadsThePagesAsTheyStand)
+{
+    writeList("New Client\r\nClient A\r\n");
+    writeClient(QStringLiteral("Client A"), "{{KWFN|1}}{{KWUP|secret}}{{KWDP|card}}{{KWNP|newpw}}{{KWEV|True}}");
+    open();
+    pick(QStringLiteral("Client A"));
+    pages().loadedAs<frmSequentialMICR>()->setBoxTextAsTyped(pages().loadedAs<frmSequentialMICR>()->edtLength,
+                                                             QString());
+    t.dialogs.answerPrinter(QStringLiteral("Office Laser"));
+    w->PrintSettings();
+    const QString text = pdfText(t.pagePrinter->path());
+    const QString flowing = text.simplified();
+    for (const char *s : {"Profile: Client A", "Field: 1", "Length: No Change", "Account Password: ******",
+                          "Password Set: *****", "Network Service Mode: Enabled"})
+        EXPECT_TRUE(flowing.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("card"));
+}
+
+// ---- the steps, from the main window's command to the end ----
+
+TEST_F(KVBWizard, NextBackNextCancelFromTheMainWindow)
+{
+    writeList("New Client\r\n");
+    t.state().CommandLine = QStringLiteral("NETLINEADMINMODE");
+    MainWindowUnderTest form(t, QStringLiteral("MICR Secure Printer"));
+    RegisterNetlineWindows();
+    t.dialogs.realNestedShow = true;
+    const WarningTrap trap;
+
+    QStringList seen;  // what is shown at each level, top first
+    QPointer<QDialog> start;
+    const auto visibleWizard = [] {
+        QStringList names;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && qobject_cast<QDialog *>(top))
+                names << top->objectName();
+        return names;
+    };
+    // Each step is posted, so it runs inside the nested loop of the window shown before it.
+    std::function<void(int)> step = [&](int n) {
+        QTimer::singleShot(0, [&, n] {
+            seen << visibleWizard().join(',');
+            auto *seq = pages().loadedAs<frmSequentialMICR>();
+            switch (n) {
+            case 0:  // level 1: the start page from the menu
+                start->findChild<QPushButton *>("btnNext")->click();
+                return;
+            case 1:  // level 2: the sequential page in its wizard layout; type, then Back
+                EXPECT_TRUE(seq->btnBack->isVisible());
+                EXPECT_FALSE(seq->mnuFile->menuAction()->isVisible());
+                type(seq->edtField, QStringLiteral("3"));
+                seq->btnBack->click();
+                return;
+            case 2:  // level 3: the start page again
+                start->findChild<QPushButton *>("btnNext")->click();
+                return;
+            case 3:  // level 4: the sequential page with what was typed; Cancel ends everything
+                EXPECT_EQ(seq->edtField->text(), "3");
+                seq->btnCancel->click();
+                return;
+            }
+        });
+        if (n < 3)
+            QTimer::singleShot(0, [&, n] { step(n + 1); });
+    };
+    t.dialogs.answerModal([&](QDialog *d) {
+        start = d;
+        EXPECT_EQ(d->objectName(), "frmKVBWizard");
+        EXPECT_EQ(d->parentWidget(), form.get());
+        step(0);
+        return d->exec();
+    });
+    form->mnuKVBSettingsWizard->trigger();
+    flushDeletes();
+
+    EXPECT_EQ(seen, QStringList({"frmKVBWizard", "frmSequentialMICR", "frmKVBWizard", "frmSequentialMICR"}));
+    EXPECT_TRUE(start.isNull());  // the command deleted it
+    EXPECT_FALSE(run().isFromWizard);
+    EXPECT_FALSE(anyPageLoaded());
+    EXPECT_EQ(pages().loaded(WizardPage::Start), nullptr);
+    EXPECT_TRUE(WarningTrap::warnings().isEmpty()) << WarningTrap::warnings().join('\n').toStdString();
+    EXPECT_TRUE(t.dialogs.allAnswersUsed());
+
+    // The stand-alone window afterwards: menus, no wizard buttons.
+    bool standAlone = false;
+    t.dialogs.answerModal([&](QDialog *d) {
+        auto *seq = qobject_cast<frmSequentialMICR *>(d);
+        EXPECT_NE(seq, nullptr);
+        if (!seq)
+            return 0;
+        d->show();
+        standAlone = seq->menuBar->isVisible() && seq->mnuFile->menuAction()->isVisible() &&
+                     seq->cmdDownload->isVisible() && !seq->btnBack->isVisible() && !seq->btnNext->isVisible() &&
+                     !seq->btnCancel->isVisible();
+        d->hide();
+        return 0;
+    });
+    form->mnuKVBSettingSequential->trigger();
+    EXPECT_TRUE(standAlone);
+}
+
 TEST_F(KVBWizard, ACancelledPageSetupBuildsNothing)
 {
     open();
@@ -311,6 +616,7 @@ TEST_F(KVBWizard, ACancelledPageSetupBuildsNothing)
 TEST_F(KVBWizard, ClosingTheStartPageEndsTheWizard)
 {
     open();
+    pages().get<frmSequentialMICR>(t.ctx);
     w->show();
     w->close();
     EXPECT_FALSE(w->isVisible());
