@@ -7,6 +7,7 @@
 #include "frmEmailSerSetting.h"
 #include "frmKVBWizardPrint.h"
 #include "frmNetworkServiceWizard.h"
+#include "frmSaveUpdate.h"
 #include "frmSequentialMICR.h"
 #include "netlineRunState.h"
 #include "ReportForm.h"
@@ -199,6 +200,12 @@ void frmKVBWizard::LoadProfile()
         for (const auto &[option, value] : {std::pair{net->optDisable, p.disable}, std::pair{net->optEnable, p.enable}})
             if (option && option->isEnabled() && ProfileTruthValue(value).value_or(false))
                 option->setChecked(true);
+    }
+    if (auto *save = pages.get<frmSaveUpdate>(ctx)) {
+        if (!save->cboxSave->isChecked())
+            save->cboxSave->click();
+        save->edtBankName->setEnabled(true);
+        save->edtBankName->setText(r.clientName);
     }
 }
 

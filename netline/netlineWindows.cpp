@@ -2,6 +2,7 @@
 
 #include "frmEmailSerSetting.h"
 #include "frmKVBWizard.h"
+#include "frmNetworkServiceWizard.h"
 #include "frmNetworkServices.h"
 #include "frmSaveUpdate.h"
 #include "frmSequentialMICR.h"

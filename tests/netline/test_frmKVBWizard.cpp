@@ -6,6 +6,7 @@
 #include "frmKVBWizard.h"
 #include "frmMain.h"
 #include "frmNetworkServiceWizard.h"
+#include "frmSaveUpdate.h"
 #include "frmSequentialMICR.h"
 #include "modUtilCrypt.h"
 #include "netlineRunState.h"
@@ -256,6 +257,11 @@ TEST_F(KVBWizard, ChoosingAClientLoadsItsProfileIntoThePages)
         // Marked saved after their keys, so a change handler's mark does not ask later.
         EXPECT_TRUE(pages().loadedAs<frmSequentialMICR>()->FileSaved);
         EXPECT_TRUE(pages().loadedAs<frmEmailSerSetting>()->FileSaved);
+        auto *save = pages().loadedAs<frmSaveUpdate>();
+        ASSERT_NE(save, nullptr);
+        EXPECT_TRUE(save->cboxSave->isChecked());
+        EXPECT_TRUE(save->edtBankName->isEnabled());
+        EXPECT_EQ(save->edtBankName->text(), "Client A");
         EXPECT_EQ(run().clientName, "Client A");
         EXPECT_EQ(run().profilePath, userData() + "/Client A");
         EXPECT_TRUE(run().isFromWizard);
