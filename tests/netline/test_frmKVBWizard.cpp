@@ -4,6 +4,7 @@
 #include "doubles.h"
 #include "frmEmailSerSetting.h"
 #include "frmKVBWizard.h"
+#include "frmKVBWizardPrint.h"
 #include "frmMain.h"
 #include "frmNetworkServiceWizard.h"
 #include "frmSaveUpdate.h"
@@ -11,6 +12,7 @@
 #include "modUtilCrypt.h"
 #include "netlineRunState.h"
 #include "netlineWindows.h"
+#include "ReportForm.h"
 #include "SettingsWindow.h"
 #include "windowtest.h"
 
@@ -641,6 +643,21 @@ TEST_F(KVBWizard, Screenshot)
     if (const QString dir = qEnvironmentVariable("ZORV_SCREENSHOT_DIR"); !dir.isEmpty())
         shot.save(dir + "/frmKVBWizard.png");
     w->hide();
+
+    // The report page with every row filled.
+    KVBWizardReportValues v;
+    v.clientName = QStringLiteral("First National");
+    v.field = v.position = v.length = v.prevCheckNum = QStringLiteral("(no change)");
+    v.accountPassword = QStringLiteral("secret");
+    v.portNumber = QStringLiteral("110");
+    v.profilePath = userData() + QStringLiteral("/First National");
+    ReportForm form;
+    frmKVBWizardPrint::Form_Load(form, t.state(), t.clock.now());
+    frmKVBWizardPrint::SetValues(form, v);
+    const QImage page = form.toImage();
+    EXPECT_FALSE(page.isNull());
+    if (const QString dir = qEnvironmentVariable("ZORV_SCREENSHOT_DIR"); !dir.isEmpty())
+        page.save(dir + "/frmKVBWizardPrint.png");
 }
 
 }  // namespace
