@@ -717,8 +717,16 @@ TEST_F(EmailWindow, Screenshot)
     fill("pop.mail.example", "bank-01", "secret", "110");
     shoot("standalone");
     w->SetWizardLayout(true);
-    w->adjustSize();
+    QApplication::processEvents();
     shoot("wizard");
+    if (!dir.isEmpty()) {
+        ReportForm form;
+        frmEmailSerSettingPrint::Form_Load(form, t.state(), w->values());
+        form.setText(QStringLiteral("lblInfo"), frmEmailSerSettingPrint::ReportInfoText());
+        form.setText(QStringLiteral("lblFileName"), QStringLiteral("/home/admin/UserData/bank.eac"));
+        form.setText(QStringLiteral("lblDateTime"), ReportDateTimeText(t.clock.now()));
+        form.toImage(48).save(dir + "/frmEmailSerSettingPrint.png");
+    }
 }
 
 }  // namespace
