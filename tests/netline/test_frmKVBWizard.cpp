@@ -417,13 +417,16 @@ TEST_F(KVBWizard, DeleteOfEntriesWithoutAProfileOfTheirOwn)
     // A listed client whose file is gone, and lines the name rule refuses: each leaves the list,
     // and the file a crafted line points at stays.
     ASSERT_TRUE(writeFile(t.tempDir + "/victim", "keep"));
-    writeList("New Client\r\nGone\r\n../victim\r\nProfileList.lst\r\nLast\r\n");
+    writeList("New Client\r\nGone\r\n../victim\r\nProfileList.lst\r\nLink\r\nLast\r\n");
+    // A link in UserData goes itself; what it points at stays.
+    ASSERT_TRUE(QFile::link(t.tempDir + "/victim", userData() + "/Link"));
     open();
     struct Step {
         const char *entry;
         bool refused;
     };
-    for (const Step &s : {Step{"Gone", false}, Step{"../victim", true}, Step{"ProfileList.lst", true}}) {
+    for (const Step &s :
+         {Step{"Gone", false}, Step{"../victim", true}, Step{"ProfileList.lst", true}, Step{"Link", false}}) {
         SCOPED_TRACE(s.entry);
         pick(QLatin1String(s.entry));
         t.dialogs.log.clear();
@@ -436,6 +439,7 @@ TEST_F(KVBWizard, DeleteOfEntriesWithoutAProfileOfTheirOwn)
         EXPECT_FALSE(entries().contains(QLatin1String(s.entry)));
     }
     EXPECT_EQ(readFile(t.tempDir + "/victim"), "keep");
+    EXPECT_FALSE(QFileInfo(userData() + "/Link").isSymLink());
     EXPECT_EQ(readFile(listPath()), "New Client\r\nLast\r\n");
 }
 
