@@ -519,8 +519,8 @@ TEST_F(MarkPatternWindow, OpenRefusesFilesWithoutTheTagOnLineOne)
     for (int i = 0; i < 4096; ++i)
         binary += char(i * 7 + 3);
     const Case cases[] = {
-        {"empty", "", false},
-        {"binary", binary, false},
+        {"empty", "", false, {}},
+        {"binary", binary, false, {}},
         {"tag on line 2", "\r\n[ZORVMRK,v1.0]\r\n1111\r\n", false, {}},
         {"other case", "[zorvmrk,v1.0]\r\n1111\r\n", false, {}},
         {"tag amid line 1, binary row", "junk[ZORVMRK,v1.0]junk\r\n\x01\x31\xff" + binary.left(64) + "\r\n", true,
