@@ -1,10 +1,10 @@
 #include "ResourceDownloadWindow.h"
 
+#include "files.h"
 #include "FocusFilter.h"
 #include "KeyFilter.h"
-#include "SettingsWindow.h"
-#include "files.h"
 #include "modOutput.h"
+#include "SettingsWindow.h"
 #include "twips.h"
 
 #include <QButtonGroup>
@@ -324,7 +324,8 @@ void ResourceDownloadWindow::cmdDownload_Click()
             // A data block's opening counts the bytes: the size the file has now, mended below
             // should the read find another.
             const qint64 expected = QFileInfo(path).size();
-            ResourceBlockCommands block = ResourceBlock(m_row.kind, choice.publicArea, sharedId(), expected, descriptorName);
+            ResourceBlockCommands block =
+                ResourceBlock(m_row.kind, choice.publicArea, sharedId(), expected, descriptorName);
             const qsizetype mark = job.size();
             const qsizetype roomAfter = block.closing.size() + frame.tail.size() + 32;
             // Room for the block and the tail, so no later append moves it; past the first file the

@@ -36,7 +36,8 @@ public:
 private:
     QByteArrayView loadedImage() const
     {
-        return QByteArrayView(m_job).sliced(m_frame.head.size(), m_job.size() - m_frame.head.size() - m_frame.tail.size());
+        return QByteArrayView(m_job).sliced(m_frame.head.size(),
+                                            m_job.size() - m_frame.head.size() - m_frame.tail.size());
     }
     // The loaded image read straight into its job, in the frame the state gave at loading.
     QByteArray m_job;

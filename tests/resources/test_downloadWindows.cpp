@@ -419,7 +419,8 @@ TEST_F(DownloadWindows, DataFileThatChangesWhileItIsReadIsCountedAsSent)
     open(make<frmDownloadData>, {"A.x", "C.x"});
     w->optSecure.at(0)->click();
     t.dialogs.answerMessage(MsgResult::Ok);
-    const QByteArray job = sendAndTakeJob(t, w->cmdDownload, QStringLiteral("The Data file has have been sent to the selected printer."));
+    const QByteArray job =
+        sendAndTakeJob(t, w->cmdDownload, QStringLiteral("The Data file has have been sent to the selected printer."));
     const QByteArray body = E("~%v7I~%v11W") + "abcdefghijk" + E("~%v32D~%v7I~%h11W") + DataHeader + "A.x" +
                             E("~%v8I~%v1W") + "C" + E("~%v32D~%v8I~%h11W") + DataHeader + "C.x";
     EXPECT_EQ(job.toHex(' '), SettingsJobBytes(body, QStringLiteral("ADMIN"), QStringLiteral("pw")).toHex(' '));
