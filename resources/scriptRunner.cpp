@@ -4,6 +4,7 @@
 #include "appstate.h"
 #include "clock.h"
 #include "dialogs.h"
+#include "files.h"
 #include "modOutput.h"
 
 #include <algorithm>
@@ -55,6 +56,10 @@ QByteArray ReplacePlaceholders(QByteArray text, const QDateTime &now, const QLoc
     }};
     // One pass: the placeholders start with "<" and hold no other "<", and no replacement holds
     // one, so this is the same as replacing them one after the other in the table's order.
+    // A "<" whose next byte starts no placeholder (most of them in binary data) is passed at once.
+    std::array<bool, 256> second{};
+    for (const auto &e : table)
+        second[quint8(e.first.at(1))] = true;
     QByteArray out;
     const char *begin = text.constData(), *end = begin + text.size();
     const char *copied = begin;
@@ -62,6 +67,10 @@ QByteArray ReplacePlaceholders(QByteArray text, const QDateTime &now, const QLoc
         const char *lt = static_cast<const char *>(std::memchr(p, '<', size_t(end - p)));
         if (!lt)
             break;
+        if (end - lt < 2 || !second[quint8(lt[1])]) {
+            p = lt + 1;
+            continue;
+        }
         const auto hit = std::find_if(table.begin(), table.end(), [&](const auto &e) {
             return end - lt >= e.first.size() && std::memcmp(lt, e.first.constData(), size_t(e.first.size())) == 0;
         });
@@ -70,7 +79,7 @@ QByteArray ReplacePlaceholders(QByteArray text, const QDateTime &now, const QLoc
             continue;
         }
         if (out.isEmpty())
-            out.reserve(text.size());
+            ReserveLarge(out, text.size());
         out.append(copied, lt - copied);
         out.append(hit->second);
         p = copied = lt + hit->first.size();

@@ -214,4 +214,6 @@ TEST(Placeholders, DateAndTimeFollowTheLocaleWithFourDigitYearsAndNoZone)
     EXPECT_EQ(ReplacePlaceholders("<PAGECOUNT<PAGECOUNT>>", now), "<PAGECOUNT\x1b%-12434X>");
     EXPECT_EQ(ReplacePlaceholders("<DATECODE><<SERIALNO", now), "\x1b%-12433X<<SERIALNO");
     EXPECT_EQ(ReplacePlaceholders(QByteArray("\0<X>\0", 5), now), QByteArray("\0<X>\0", 5));
+    EXPECT_EQ(ReplacePlaceholders("<PRNMODEL><D", now), "\x1b%-12430X<D");  // cut short at the end
+    EXPECT_EQ(ReplacePlaceholders("x<", now), "x<");
 }
