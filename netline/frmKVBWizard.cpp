@@ -48,6 +48,9 @@ frmKVBWizard::frmKVBWizard(AppContext &context, QWidget *parent) : QDialog(paren
     cboBank->setInsertPolicy(QComboBox::NoInsert);
     cboBank->setCompleter(nullptr);
     cboBank->setGeometry(TwipsRect(240, 510, 5715, 315));
+    // The box picks the entry a typed text matches when the typing is finished (Enter, the focus
+    // leaving) and reports it as activated; a typed text is no choice of a client.
+    QObject::disconnect(cboBank->lineEdit(), &QLineEdit::editingFinished, cboBank, nullptr);
     connect(cboBank, &QComboBox::activated, this, [this](int index) { cboBank_Click(index); });
     connect(cboBank->lineEdit(), &QLineEdit::textEdited, this, [this] { m_picked = -1; });
 
@@ -211,7 +214,14 @@ void frmKVBWizard::LoadProfile()
 
 void frmKVBWizard::btnDefault_Click()
 {
-    cboBank->setEditText(cboBank->count() > 0 ? cboBank->itemText(0) : NewClient);
+    // The first entry becomes the current one too (no choice: nothing is activated), so the
+    // arrow keys go on from there.
+    if (cboBank->count() > 0) {
+        cboBank->setCurrentIndex(0);
+        cboBank->setEditText(cboBank->itemText(0));
+    } else {
+        cboBank->setEditText(NewClient);
+    }
     m_picked = -1;
     discardPages({WizardPage::SaveUpdate, WizardPage::Network, WizardPage::Email, WizardPage::Sequential});
 }

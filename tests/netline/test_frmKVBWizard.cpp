@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -336,6 +337,38 @@ TEST_F(KVBWizard, NewClientAndDefaultBringBackThePagesDefaults)
     EXPECT_FALSE(anyPageLoaded());
     EXPECT_EQ(run().clientName, "Client A");
     EXPECT_TRUE(t.dialogs.log.isEmpty());
+}
+
+TEST_F(KVBWizard, ATypedNameIsNoChoiceOfAClient)
+{
+    // The combo box itself picks the entry a typed text matches when the text is finished (Enter,
+    // or the focus leaving); typing is no choice, so nothing loads and Delete deletes nothing.
+    writeList("New Client\r\nClient A\r\n");
+    writeClient(QStringLiteral("Client A"), FullRecords);
+    open();
+    w->show();
+    QLineEdit *edit = w->cboBank->lineEdit();
+    edit->setFocus();
+    type(edit, QStringLiteral("Client A"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    w->btnNext->setFocus();
+    EXPECT_FALSE(anyPageLoaded());
+    EXPECT_EQ(run().clientName, QString());
+    t.dialogs.answerMessage(MsgResult::Yes);
+    w->btnDelete->click();
+    EXPECT_TRUE(QFile::exists(userData() + "/Client A"));
+    EXPECT_EQ(entries(), QStringList({"New Client", "Client A"}));
+    EXPECT_EQ(w->cboBank->currentText(), "Client A");
+    EXPECT_TRUE(t.dialogs.allAnswersUsed());
+
+    // An arrow key picks: after Default, the entry below the first loads.
+    pick(QStringLiteral("Client A"));
+    w->btnDefault->click();
+    ASSERT_FALSE(anyPageLoaded());
+    w->cboBank->setFocus();
+    QTest::keyClick(w->cboBank, Qt::Key_Down);
+    EXPECT_EQ(run().clientName, "Client A");
+    EXPECT_EQ(pages().loadedAs<frmSequentialMICR>()->edtField->text(), "1");
 }
 
 TEST_F(KVBWizard, UnloadsInTheMiddleOfTheWizardAskNoSaveQuestion)
