@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -560,16 +561,21 @@ TEST_F(SaveUpdatePage, TheGuardHoldsASecondPressAndEndsTheWizardOnAClose)
     EXPECT_EQ(pauses(), QList<int>({2000, 2000}));
     EXPECT_EQ(card.connections().size(), 1);
 
-    // The close box during the press's pause, the connect's or the login's.
+    // The close box or Esc during the press's pause, the connect's or the login's.
     t.spooler.jobs.clear();
+    const std::function<void(frmSaveUpdate *)> closings[] = {
+        [](frmSaveUpdate *p) { p->close(); },
+        [](frmSaveUpdate *p) { QTest::keyClick(p, Qt::Key_Escape); },
+    };
+    for (const auto &closeIt : closings)
     for (int at : {0, 1, 2, 3}) {
         SCOPED_TRACE(at);
         card.play(CardScenario::withLogin("admin", "pw1"));
         login("admin", "pw1");
         t.clock.waits.clear();
-        t.clock.during = [this, at](const FakeClock::Wait &) {
+        t.clock.during = [this, at, &closeIt](const FakeClock::Wait &) {
             if (t.clock.waits.size() == at + 1)
-                page->close();
+                closeIt(page);
         };
         page->btnOK->click();
         t.clock.during = nullptr;
@@ -624,6 +630,37 @@ TEST_F(SaveUpdatePage, CloseEndsTheWizardAndClosesTheConnection)
     EXPECT_FALSE(run().isFromWizard);
     for (WizardPage p : {WizardPage::Sequential, WizardPage::Email, WizardPage::Network, WizardPage::SaveUpdate})
         EXPECT_EQ(pages().loaded(p), nullptr) << int(p);
+}
+
+// The close box and Esc end the wizard as Close does; an unload by another page's handler (a
+// client chosen, Default) only lets the card go, and the wizard goes on.
+TEST_F(SaveUpdatePage, TheCloseBoxAndEscEndTheWizardAnUnloadOnlyLetsTheCardGo)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> leave;
+        bool ends;
+    };
+    const QList<Case> cases = {
+        {"close box", [this] { page->close(); }, true},
+        {"Esc", [this] { QTest::keyClick(page, Qt::Key_Escape); }, true},
+        {"unloaded by another page", [this] { pages().unload(WizardPage::SaveUpdate); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWizard();
+        tick(false, true);
+        page->btnOK->click();
+        ASSERT_EQ(messages(), QList<Msg>{UpdatedMsg});
+        card.settle();
+        ASSERT_FALSE(card.connection(int(card.connections().size()) - 1).clientEof);
+        c.leave();
+        EXPECT_TRUE(messages().isEmpty());
+        EXPECT_TRUE(allClosed());
+        EXPECT_EQ(pages().loaded(WizardPage::SaveUpdate), nullptr);
+        EXPECT_EQ(run().isFromWizard, !c.ends);
+        EXPECT_TRUE(t.dialogs.allAnswersUsed());
+    }
 }
 
 // With the start page: the new client joins its list, Print runs its report, Close leaves it.
