@@ -208,9 +208,16 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
         drop->acceptProposedAction();
         return true;
     }
+    case QEvent::Show:
+        m_focusedSinceShow = false;
+        break;
     case QEvent::FocusIn: {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (m_rule.selectAllOnEntry && IsFocusMove(reason)) {
+        // The focus a window gives its box when it is shown is an entry; the focus it gives
+        // back after a message box, another window or a popup is not.
+        const bool shownWithFocus = reason == Qt::ActiveWindowFocusReason && !m_focusedSinceShow;
+        m_focusedSinceShow = true;
+        if (m_rule.selectAllOnEntry && (IsFocusMove(reason) || shownWithFocus)) {
             m_box->selectAll();
             // The click that brought the focus places the cursor afterwards.
             m_selectOnRelease = reason == Qt::MouseFocusReason;

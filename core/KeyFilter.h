@@ -28,6 +28,7 @@ struct KeyFilterRule {
     QString firstOnly{};          // characters taken only as the first character (a leading minus)
     bool upperCase = false;       // typed and pasted text is upper-cased before the check
     bool selectAllOnEntry = true; // entering the box selects its whole text, also by a mouse click
+                                  // and when its window is shown with the focus in it
     bool trimPaste = false;       // a paste or drop loses its leading and trailing blanks first
     bool anyCharacter = false;    // every character is taken but those in `refused` (`accepted` unused)
     QString refused{};            // with anyCharacter: the characters the box refuses
@@ -71,6 +72,7 @@ private:
     KeyFilterRule m_rule;
     bool m_selectOnRelease = false;  // entered by a click: select again when the button is released
     bool m_forwarding = false;       // an input-method event of our own is on its way
+    bool m_focusedSinceShow = false; // the box had the focus since its window was last shown
 };
 
 // The text a key types into a box: empty for keys that type nothing (navigation, Return, Esc,

@@ -234,6 +234,41 @@ TEST_F(KeyFilterTest, EnteringTheBoxSelectsItsTextAlsoAfterAClick)
     }
 }
 
+TEST(KeyFilterShown, AWindowShownWithTheFocusInTheBoxSelectsItsText)
+{
+    QDialog window;
+    auto *box = new QLineEdit(QStringLiteral("(no change)"), &window);
+    KeyFilter::attach(box, {KeyChars::Digits, 1});
+    const auto activate = [](QWidget *w) {
+        w->show();
+        QApplication::setActiveWindow(w);
+        return QTest::qWaitForWindowActive(w);
+    };
+    ASSERT_TRUE(activate(&window));
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->selectedText(), "(no change)");
+    QTest::keyClicks(box, QStringLiteral("7"));
+    EXPECT_EQ(box->text(), "7");
+
+    // The focus given back when another window closes is no entry.
+    box->setText(QStringLiteral("(no change)"));
+    box->setCursorPosition(3);
+    {
+        QDialog message;
+        ASSERT_TRUE(activate(&message));
+    }
+    ASSERT_TRUE(activate(&window));
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->selectedText(), QString());
+
+    // Hidden and shown again, as a wizard page is: an entry again.
+    window.hide();
+    box->setCursorPosition(3);
+    ASSERT_TRUE(activate(&window));
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->selectedText(), "(no change)");
+}
+
 TEST(FocusHandlers, RunOnlyForRealFocusMoves)
 {
     QLineEdit box;

@@ -257,7 +257,12 @@ TEST_F(SequentialWindow, EnteringABoxSelectsTheIdleText)
     w->show();
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    w->edtField->setFocus(Qt::TabFocusReason);
+    // The window opens with the focus in Field Number, its text selected: the first digit typed
+    // replaces it.
+    ASSERT_TRUE(w->edtField->hasFocus());
+    EXPECT_EQ(w->edtField->selectedText(), NC);
+    QTest::keyClicks(w->edtField, QStringLiteral("2"));
+    EXPECT_EQ(w->edtField->text(), "2");
     QTest::keyClick(w->edtField, Qt::Key_Tab);
     ASSERT_TRUE(w->edtPosition->hasFocus());
     EXPECT_EQ(w->edtPosition->selectedText(), NC);
@@ -270,7 +275,7 @@ TEST_F(SequentialWindow, EnteringABoxSelectsTheIdleText)
     t.dialogs.answerMessage(MsgResult::Ok);
     QTest::keyClick(w->edtPrevCheckNum, Qt::Key_Return);
     ASSERT_EQ(t.spooler.jobs.size(), 1);
-    EXPECT_EQ(t.spooler.jobs[0].data, SettingsJobBytes(E("~%m3P")));
+    EXPECT_EQ(t.spooler.jobs[0].data, SettingsJobBytes(E("~%m2F~%m3P")));
 }
 
 TEST_F(SequentialWindow, DownloadValidateCountsOnlyEmptyBoxes)
