@@ -37,6 +37,17 @@ bool directlyInside(const QString &folder, const QString &path)
     return QFileInfo(file).path() == dir && file != dir;
 }
 
+// The lines ParseClientList makes of bytes.
+qsizetype lineCount(const QByteArray &bytes)
+{
+    const qsizetype n = bytes.size();
+    qsizetype lines = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        if (bytes.at(i) == '\n' || (bytes.at(i) == '\r' && (i + 1 == n || bytes.at(i + 1) != '\n')))
+            ++lines;
+    return lines + (n > 0 && bytes.back() != '\r' && bytes.back() != '\n' ? 1 : 0);
+}
+
 }  // namespace
 
 void ClientProfile::setOptions(bool disableSelected, bool enableSelected)
@@ -160,6 +171,9 @@ ClientList ReadClientList(const QString &userDataDir)
     QByteArray bytes;
     if (const QString e = ReadWholeFile(path, &bytes); !e.isEmpty())
         return failed(QStringLiteral("read"), e);
+    if (lineCount(bytes) > MaxListEntries)
+        return failed(QStringLiteral("read"),
+                      QStringLiteral("it holds more than %1 lines").arg(MaxListEntries));
     list.entries = ParseClientList(bytes);
     if (list.entries.isEmpty())
         list.entries = {NewClient};
@@ -239,6 +253,10 @@ ProfileWriteResult WriteClientProfile(const QString &userDataDir, const QString 
     const bool exists = existing.exists() || existing.isSymLink();
     if (exists && (existing.isSymLink() || !existing.isFile() || clientList.indexOf(name, 1) < 0)) {
         r.profileError = QStringLiteral("%1 is already there and is not the profile of a listed client").arg(quoted(path));
+        return r;
+    }
+    if (!exists && clientList.size() >= MaxListEntries) {
+        r.profileError = QStringLiteral("the client list already holds %1 entries, the most it may hold").arg(MaxListEntries);
         return r;
     }
     r.profileError = WriteNetSettings(path, FileTag, ClientProfileRecords(profile), random);

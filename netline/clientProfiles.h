@@ -21,6 +21,9 @@ inline const QString Title = QStringLiteral("Bank Profile");
 inline const QString InvalidNameMessage = QStringLiteral(
     "Please enter a valid client name.\rA client name cannot hold \"/\", \"\\\" or control characters, and cannot "
     "be \"New Client\" or \"ProfileList.lst\".");
+// The most lines a client list may hold, "New Client" included: a longer one is not read (each
+// entry costs the client box a few hundred bytes), and no save makes the list longer.
+inline constexpr qsizetype MaxListEntries = 100000;
 // LoadProfile's message for a file without the tag has its own title.
 inline const QString WrongFileTitle = QStringLiteral("Sequential MICR Options");
 }  // namespace clientprofiles
@@ -88,7 +91,8 @@ QByteArray ClientListBytes(const QStringList &entries);
 
 // The start page's load: UserData made owner-only when missing, the list created holding
 // "New Client" when missing, then read. An empty file offers "New Client". A list that cannot
-// be created or read offers "New Client" with readWhole false and the error to show.
+// be created or read, or holds more than MaxListEntries lines, offers "New Client" with
+// readWhole false and the error to show.
 ClientList ReadClientList(const QString &userDataDir);
 
 // Rewrites the list whole (start page's Delete, the profile writer). Returns an empty text, or
@@ -134,7 +138,8 @@ struct ProfileWriteResult {
 
 // The file side of the save page's WriteProfile. Writes the profile scrambled, 0600, through the
 // safe writer; never replaces a file that is not a listed client's profile (a name missing from
-// clientList, a folder, a link). When no profile file existed, appends name to clientList (the
+// clientList, a folder, a link), nor adds a client to a list of MaxListEntries entries. When no
+// profile file existed, appends name to clientList (the
 // start page's cboBank entries; the caller adds it to the box when `added`). Then rewrites the
 // list from clientList when listReadWhole (the start page's ClientList::readWhole).
 ProfileWriteResult WriteClientProfile(const QString &userDataDir, const QString &name, const ClientProfile &profile,

@@ -333,6 +333,39 @@ TEST_F(ClientProfiles, AListThatCannotBeReadOffersNewClientAndSaysWhy)
                                           .arg(ClientListPath(readOnly.path()))));
 }
 
+TEST_F(ClientProfiles, AListOfTooManyLinesIsNotReadAndNoSaveMakesOne)
+{
+    // At the limit, counted by every kind of line end, the list is read whole.
+    const qsizetype rest = MaxListEntries - 4;
+    const QByteArray atLimit = "New Client\r\nA\rB\nC" + QByteArray(rest, '\n') + "last";
+    putFile(listPath(), atLimit);
+    ClientList read = ReadClientList(userData());
+    EXPECT_TRUE(read.readWhole) << read.error.toStdString();
+    EXPECT_EQ(read.entries.size(), MaxListEntries);
+
+    // One line more (empty lines cost the client box as much as names): not read, left as it is.
+    putFile(listPath(), atLimit + "\r\n\r\n");
+    read = ReadClientList(userData());
+    EXPECT_FALSE(read.readWhole);
+    EXPECT_EQ(read.entries, QStringList{NewClient});
+    EXPECT_EQ(read.error, QStringLiteral("The client list \"%1\" could not be read: it holds more than %2 lines.")
+                              .arg(listPath())
+                              .arg(MaxListEntries));
+    EXPECT_EQ(fileBytes(listPath()), atLimit + "\r\n\r\n");
+
+    // A full list takes no new client; a listed client's profile is still replaced.
+    list = ParseClientList(atLimit);
+    ProfileWriteResult r = save(QStringLiteral("One more"), untouched());
+    EXPECT_TRUE(r.profileError.contains(QString::number(MaxListEntries))) << r.profileError.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(userData() + QStringLiteral("/One more")));
+    EXPECT_EQ(list.size(), MaxListEntries);
+    putFile(userData() + QStringLiteral("/A"), "old");
+    r = save(QStringLiteral("A"), untouched());
+    EXPECT_EQ(r.profileError, QString());
+    EXPECT_TRUE(r.listWritten);
+    EXPECT_EQ(list.size(), MaxListEntries);
+}
+
 QByteArray scrambled(const QByteArray &plain)
 {
     SequenceRandom random({5, 200, 31});
