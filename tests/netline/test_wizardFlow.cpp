@@ -4,6 +4,7 @@
 #include "frmEmailSerSetting.h"
 #include "frmKVBWizard.h"
 #include "frmMain.h"
+#include "frmNetworkServiceWizard.h"
 #include "frmSequentialMICR.h"
 #include "netlineRunState.h"
 #include "netlineWindows.h"
@@ -13,11 +14,13 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -104,6 +107,88 @@ TEST_F(WizardFlow, SequentialEmailBackAndCancelEndWithEveryPageUnloaded)
     runDeferredDeletes();
     EXPECT_FALSE(seq);
     EXPECT_FALSE(email);
+}
+
+QStringList qtWarnings;
+void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg
+        && text != QLatin1String("This plugin does not support propagateSizeHints()"))
+        qtWarnings << text;
+}
+
+// The real pages in the real nested loops: each page shown takes the first digit typed in place
+// of its selected text, Back shows the page again as it was, Cancel unwinds every loop.
+TEST_F(WizardFlow, RealLoopsThroughTheRealPages)
+{
+    t.dialogs.realNestedShow = true;
+    const auto start = std::make_unique<frmKVBWizard>(t.ctx);
+    qtWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    const auto typeIntoFocus = [](const char *keys) {
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_NE(focus, nullptr);
+        if (focus)
+            QTest::keyClicks(focus, QString::fromLatin1(keys));
+    };
+    frmSequentialMICR *seq = nullptr;
+    frmEmailSerSetting *email = nullptr;
+    // Each step runs inside the loop of the page the step before it showed.
+    const QList<std::function<void()>> steps = {
+        [&] { start->btnNext->click(); },
+        [&] {
+            seq = pages().loadedAs<frmSequentialMICR>();
+            ASSERT_TRUE(seq && seq->edtField->hasFocus());
+            typeIntoFocus("4");
+            EXPECT_EQ(seq->edtField->text(), "4");
+            seq->btnNext->click();
+        },
+        [&] {
+            email = pages().loadedAs<frmEmailSerSetting>();
+            ASSERT_TRUE(email && email->edtEmailServer->hasFocus());
+            typeIntoFocus("pop");
+            email->btnNext->click();
+        },
+        [&] { pages().loadedAs<frmNetworkServiceWizard>()->btnBack->click(); },
+        [&] {
+            EXPECT_EQ(email->edtEmailServer->text(), "pop");
+            email->btnBack->click();
+        },
+        [&] {
+            ASSERT_TRUE(seq->edtField->hasFocus());
+            EXPECT_EQ(seq->edtField->selectedText(), "4");
+            typeIntoFocus("7");
+            EXPECT_EQ(seq->edtField->text(), "7");
+            seq->btnCancel->click();
+        },
+    };
+    int done = 0;
+    std::function<void()> step = [&] {
+        const int now = done++;
+        if (done < steps.size())
+            QTimer::singleShot(20, step);
+        EXPECT_EQ(QApplication::activeModalWidget(), QApplication::activeWindow());
+        steps.at(now)();
+    };
+    QTimer::singleShot(0, step);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        ADD_FAILURE() << "a nested loop did not end";
+        for (QWidget *top : QApplication::topLevelWidgets())
+            top->hide();
+    });
+    watchdog.start(10000);
+    start->show();
+    QApplication::setActiveWindow(start.get());
+    ShowNestedModal(start.get());  // its loop ends with Next, which hides it; the steps run within
+    watchdog.stop();
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(done, steps.size());
+    EXPECT_TRUE(qtWarnings.isEmpty()) << qtWarnings.join(QLatin1Char('\n')).toStdString();
+    expectEnded(start.get());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // The main window's wizard: Cancel on the e-mail page returns to the main window, and its
