@@ -137,7 +137,8 @@ void ReportForm::render(QPainter &painter) const
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
             if (it.kind == ReportItem::Kind::Line)
-                painter.drawLine(QPointF(px(it.line.x1()), px(it.line.y1())), QPointF(px(it.line.x2()), px(it.line.y2())));
+                painter.drawLine(QPointF(px(it.line.x1()), px(it.line.y1())),
+                                 QPointF(px(it.line.x2()), px(it.line.y2())));
             else
                 painter.drawRect(rect(it.place));
             break;
@@ -164,8 +165,8 @@ void ReportForm::render(QPainter &painter) const
             const int flags = int(it.align) | int(Qt::TextDontClip) | (it.wordWrap ? int(Qt::TextWordWrap) : 0);
             const QRectF box = rect(it.place);
             if (it.opaque) {
-                const QRectF used = painter.boundingRect(QRectF(box.topLeft(), QSizeF(px(m_width), box.height())),
-                                                         int(it.align), text);
+                const QRectF used =
+                    painter.boundingRect(QRectF(box.topLeft(), QSizeF(px(m_width), box.height())), int(it.align), text);
                 painter.fillRect(used, Qt::white);
                 painter.setPen(Qt::black);
                 painter.drawText(used, int(it.align), text);
@@ -208,6 +209,38 @@ QString ReportDateTimeText(const QDateTime &when)
 
 QString JoinReportParagraphs(const QStringList &paragraphs) { return paragraphs.join(QStringLiteral("\r\n\r\n")); }
 
+QString ReportAdminPasswordNote()
+{
+    return QStringLiteral("Important:  The ADMIN password entered on the main window of the ZORV Printer Utility "
+                          "MUST match the current ADMIN password set within the ZORV Printer.  If "
+                          "the password does not match, the options will not be updated.");
+}
+
+QString SettingsReportInfoText(const QString &options, const QString &window)
+{
+    return JoinReportParagraphs({
+        QStringLiteral("The %1 printed were generated from the current settings "
+                       "loaded into the ZORV Printer Utility, not from within a ZORV Printer.  ")
+            .arg(options),
+        QStringLiteral("To update the %1 within a ZORV Printer, click the "
+                       "Update Printer button located on the ZORV Printer Utility %2 window.  ")
+            .arg(options, window),
+        ReportAdminPasswordNote(),
+    });
+}
+
+void AddReportRows(ReportForm &form, const QList<ReportRow> &rows, int top)
+{
+    int y = top;
+    int n = 0;
+    for (const ReportRow &r : rows) {
+        form.addLabel(QStringLiteral("lblHeading_%1").arg(n++), QRect(960, y, 3135, 375), r.heading,
+                      ArialFont(12, true));
+        form.addLabel(r.valueName, QRect(4320, y, 6135, 375), r.value, ArialFont(12));
+        y += 720;
+    }
+}
+
 QString MaskSecret(const QString &text) { return QString(text.size(), QLatin1Char('*')); }
 
 QString MaskUnlessIdle(const QString &text, const QString &idleText)
@@ -245,7 +278,8 @@ bool PrintReportForm(AppContext &ctx, const QString &printerName, const ReportFo
     }
     const QString doc = form.caption.isEmpty() ? OutputDocumentName : form.caption;
     QString why;
-    const bool ok = ctx.platform.pagePrinter->printPage(printerName, doc, [&form](QPainter &p) { form.render(p); }, &why);
+    const bool ok = ctx.platform.pagePrinter->printPage(
+        printerName, doc, [&form](QPainter &p) { form.render(p); }, &why);
     if (!ok && error)
         *error = why.isEmpty() ? QStringLiteral("the page could not be printed") : why;
     return ok;

@@ -1,11 +1,11 @@
 #pragma once
+#include <deque>
 #include <QDateTime>
 #include <QImage>
 #include <QLine>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <deque>
 
 struct AppContext;
 struct AppState;
@@ -28,16 +28,16 @@ inline ReportFont ArialFont(qreal points, bool bold = false, bool underline = fa
 struct ReportItem {
     enum class Kind { Label, Line, Box, Picture };
     Kind kind = Kind::Label;
-    QString name;           // as the form names it ("lblFileName", "Label1_3", ...)
-    QRect place;            // Label, Box, Picture: left, top, width, height
-    QLine line;             // Line: from, to
-    int penPixels = 1;      // Line and Box: width in screen pixels (15 twips each)
+    QString name;       // as the form names it ("lblFileName", "Label1_3", ...)
+    QRect place;        // Label, Box, Picture: left, top, width, height
+    QLine line;         // Line: from, to
+    int penPixels = 1;  // Line and Box: width in screen pixels (15 twips each)
     // Label
-    QString text;           // CR LF or LF break lines
+    QString text;  // CR LF or LF break lines
     ReportFont font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
-    bool opaque = false;    // white background behind the text, sized to the text
+    bool opaque = false;  // white background behind the text, sized to the text
     // Picture: drawn stretched into place; a missing picture leaves its place empty.
     QString picturePath;
     QImage picture;
@@ -61,7 +61,8 @@ public:
     // The parts every settings report shares, at the usual places (a window may move them after):
     // rules at y 360 and 15000, the logo, the "Important Information" frame with lblInfo, and
     // lblFileName / lblDateTime at the bottom.
-    void addStandardFrame(const AppState &s, const QString &title, const QRect &titlePlace = QRect(4920, 1080, 6255, 495));
+    void addStandardFrame(const AppState &s, const QString &title,
+                          const QRect &titlePlace = QRect(4920, 1080, 6255, 495));
 
     ReportItem *item(const QString &name);
     const ReportItem *item(const QString &name) const;
@@ -88,6 +89,19 @@ private:
 QString ReportDateTimeText(const QDateTime &when);
 // Paragraphs of an "Important Information" text, joined by CR LF CR LF.
 QString JoinReportParagraphs(const QStringList &paragraphs);
+// The last paragraph of the settings reports' information text: the ADMIN password must match.
+QString ReportAdminPasswordNote();
+// The information text of a settings report: the options printed come from the program, the
+// window whose "Update Printer" sends them, and the ADMIN password note.
+QString SettingsReportInfoText(const QString &options, const QString &window);
+// Rows of a settings report: a bold heading ("lblHeading_<n>") and its value label beside it,
+// one row every 720 twips from top.
+struct ReportRow {
+    QString heading;
+    QString valueName;
+    QString value;
+};
+void AddReportRows(ReportForm &form, const QList<ReportRow> &rows, int top = 3600);
 // One "*" per character (passwords on reports).
 QString MaskSecret(const QString &text);
 // The text unchanged when it is empty or the idle text, else masked (PINs on reports).
@@ -99,4 +113,5 @@ QString ReportLogoPath(const AppState &s);
 
 // Prints the form as one page on the named printer (that printer only). Returns false and
 // sets *error when the page could not be printed.
-[[nodiscard]] bool PrintReportForm(AppContext &ctx, const QString &printerName, const ReportForm &form, QString *error = nullptr);
+[[nodiscard]] bool PrintReportForm(AppContext &ctx, const QString &printerName, const ReportForm &form,
+                                   QString *error = nullptr);

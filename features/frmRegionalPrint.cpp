@@ -6,16 +6,7 @@
 
 QString frmRegionalPrint::ReportInfoText()
 {
-    return JoinReportParagraphs({
-        QStringLiteral("The Regional Options printed were generated from the current settings "
-                       "loaded into the ZORV Printer Utility, not from within a ZORV Printer.  "),
-        QStringLiteral("To update the Regional Options within a ZORV Printer, click the "
-                       "Update Printer button located on the ZORV Printer Utility "
-                       "Regional Options window.  "),
-        QStringLiteral("Important:  The ADMIN password entered on the main window of the ZORV Printer Utility "
-                       "MUST match the current ADMIN password set within the ZORV Printer.  If "
-                       "the password does not match, the options will not be updated."),
-    });
+    return SettingsReportInfoText(QStringLiteral("Regional Options"), QStringLiteral("Regional Options"));
 }
 
 void frmRegionalPrint::Form_Load(ReportForm &form, const QString &currencySymbol, const QString &decimalSymbol)

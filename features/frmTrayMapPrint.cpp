@@ -9,9 +9,7 @@ QString frmTrayMapPrint::ReportInfoText()
                        "loaded into the ZORV Printer Utility, not from within a ZORV Printer.  "),
         QStringLiteral("To update the Paper Tray Map within a ZORV Printer, click the "
                        "Update Printer button located on the ZORV Printer Utility Tray Mapping window.  "),
-        QStringLiteral("Important:  The ADMIN password entered on the main window of the ZORV Printer Utility "
-                       "MUST match the current ADMIN password set within the ZORV Printer.  If "
-                       "the password does not match, the options will not be updated."),
+        ReportAdminPasswordNote(),
     });
 }
 

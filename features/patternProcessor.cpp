@@ -273,9 +273,7 @@ QString ReportInfoText()
                        "loaded into the ZORV Printer Utility, not from within a ZORV Printer.  "
                        "To update the Pattern Processor Options within a ZORV Printer, click the "
                        "Update Printer button located on the ZORV Pattern Processor window.  "),
-        QStringLiteral("Important:  The ADMIN password entered on the main window of the ZORV Printer Utility "
-                       "MUST match the current ADMIN password set within the ZORV Printer.  If "
-                       "the password does not match, the options will not be updated."),
+        ReportAdminPasswordNote(),
     });
 }
 

@@ -1,10 +1,10 @@
 #include "sealOptions.h"
 
-#include "KeyFilter.h"
-#include "ReportForm.h"
 #include "ansi.h"
 #include "clsKeyVal.h"
+#include "KeyFilter.h"
 #include "modConstants.h"
+#include "ReportForm.h"
 
 namespace seal {
 
@@ -152,17 +152,7 @@ QStringList FileKeys()
 
 QString ReportInfoText()
 {
-    return JoinReportParagraphs({
-        QStringLiteral("The Secure Seal Options printed were generated from the current settings "
-                       "loaded into the ZORV Printer Utility, not from within a ZORV Printer.  "),
-        QStringLiteral("To update the Secure Seal Options within a ZORV Printer, click the "
-                       "Update Printer button located on the ZORV Printer Utility "
-                       "Seal Options"
-                       " window.  "),
-        QStringLiteral("Important:  The ADMIN password entered on the main window of the ZORV Printer Utility "
-                       "MUST match the current ADMIN password set within the ZORV Printer.  If "
-                       "the password does not match, the options will not be updated."),
-    });
+    return SettingsReportInfoText(QStringLiteral("Secure Seal Options"), QStringLiteral("Seal Options"));
 }
 
 }  // namespace seal

@@ -30,15 +30,7 @@ void moveFrame(ReportForm &form)
 
 QString frmAuditPrint::ReportInfoText()
 {
-    return JoinReportParagraphs({
-        QStringLiteral("The Audit Options printed were generated from the current settings "
-                       "loaded into the ZORV Printer Utility, not from within a ZORV Printer.  "),
-        QStringLiteral("To update the Audit Options within a ZORV Printer, click the "
-                       "Update Printer button located on the ZORV Printer Utility Audit Options window.  "),
-        QStringLiteral("Important:  The ADMIN password entered on the main window of the ZORV Printer Utility "
-                       "MUST match the current ADMIN password set within the ZORV Printer.  If "
-                       "the password does not match, the options will not be updated."),
-    });
+    return SettingsReportInfoText(QStringLiteral("Audit Options"), QStringLiteral("Audit Options"));
 }
 
 void frmAuditPrint::Form_Load(ReportForm &form, const AppState &s, const AuditReportValues &v)

@@ -6,7 +6,7 @@
 namespace {
 constexpr int HeadingX = 960, ValueX = 4320;
 constexpr int PasswordLineChars = 64;  // a run of asterisks has no word break to wrap at
-}
+}  // namespace
 
 QString frmSecurityPrint::MaskedPassword(const QString &password)
 {
@@ -19,15 +19,7 @@ QString frmSecurityPrint::MaskedPassword(const QString &password)
 
 QString frmSecurityPrint::ReportInfoText()
 {
-    return JoinReportParagraphs({
-        QStringLiteral("The Security Options printed were generated from the current settings "
-                       "loaded into the ZORV Printer Utility, not from within a ZORV Printer.  "),
-        QStringLiteral("To update the Security Options within a ZORV Printer, click the "
-                       "Update Printer button located on the ZORV Printer Utility Security window.  "),
-        QStringLiteral("Important:  The ADMIN password entered on the main window of the ZORV Printer Utility "
-                       "MUST match the current ADMIN password set within the ZORV Printer.  If "
-                       "the password does not match, the options will not be updated."),
-    });
+    return SettingsReportInfoText(QStringLiteral("Security Options"), QStringLiteral("Security"));
 }
 
 void frmSecurityPrint::Form_Load(ReportForm &form, const AppState &s, const SecurityReportValues &v)
