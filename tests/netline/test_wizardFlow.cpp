@@ -149,7 +149,11 @@ TEST_F(WizardFlow, RealLoopsThroughTheRealPages)
             typeIntoFocus("pop");
             email->btnNext->click();
         },
-        [&] { pages().loadedAs<frmNetworkServiceWizard>()->btnBack->click(); },
+        [&] {
+            auto *network = pages().loadedAs<frmNetworkServiceWizard>();
+            ASSERT_TRUE(network);
+            network->btnBack->click();
+        },
         [&] {
             EXPECT_EQ(email->edtEmailServer->text(), "pop");
             email->btnBack->click();
@@ -163,7 +167,18 @@ TEST_F(WizardFlow, RealLoopsThroughTheRealPages)
         },
     };
     int done = 0;
+    int polls = 0;
+    // A step waits until the page the step before it showed is active and has its focus: the
+    // window system activates a shown window later, and a loaded machine takes its time.
     std::function<void()> step = [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QWidget *focus = QApplication::focusWidget();
+        const bool ready = modal && modal == QApplication::activeWindow() && focus && focus->window() == modal;
+        if (!ready && ++polls < 500) {
+            QTimer::singleShot(10, step);
+            return;
+        }
+        polls = 0;
         const int now = done++;
         if (done < steps.size())
             QTimer::singleShot(20, step);
@@ -178,7 +193,7 @@ TEST_F(WizardFlow, RealLoopsThroughTheRealPages)
         for (QWidget *top : QApplication::topLevelWidgets())
             top->hide();
     });
-    watchdog.start(10000);
+    watchdog.start(30000);
     start->show();
     QApplication::setActiveWindow(start.get());
     ShowNestedModal(start.get());  // its loop ends with Next, which hides it; the steps run within
