@@ -107,14 +107,10 @@ int main(int argc, char **argv)
             return 1;
         }
 
-        clearCaptures(captureDir);
-        t.start();
-        const int lpExit = lpRaw(queue, jobFile);
-        if (lpExit != 0 || !waitForWholeJob(captureDir, jobSize, 120000)) {
-            std::fprintf(stderr, "lp: job did not arrive (exit %d)\n", lpExit);
+        const double lpRound = timeLpRaw(queue, jobFile, captureDir, jobSize);
+        if (lpRound < 0)
             return 1;
-        }
-        lpMs.push_back(t.nsecsElapsed() / 1e6);
+        lpMs.push_back(lpRound);
         if (!captureIs(captureDir, {}, jobFile, {})) {
             std::fprintf(stderr, "lp: captured bytes differ\n");
             return 1;

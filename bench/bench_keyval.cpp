@@ -60,18 +60,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QSettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
-    NoDialogs dialogs;
-    StdRandom random;
-    SteadyClock clock;
-    AppContext ctx;
-    ctx.platform.settings = &settings;
-    ctx.platform.dialogs = &dialogs;
-    ctx.platform.random = &random;
-    ctx.platform.clock = &clock;
-    InitConstants(ctx.state);
-    ctx.state.ProductCode = 2;
-    ctx.state.UserDataDir = dir.path();
+    FolderContext folder(dir.path());
+    AppContext &ctx = folder.ctx;
+    NoDialogs &dialogs = folder.dialogs;
     ctx.state.FoldersSection = QStringLiteral("Folders Last");
 
     QList<qint64> window, lines;

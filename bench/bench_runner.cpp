@@ -99,14 +99,10 @@ int main(int argc, char **argv)
             return 1;
         }
 
-        clearCaptures(captureDir);
-        t.start();
-        const int lpExit = lpRaw(queue, image);
-        if (lpExit != 0 || !waitForWholeJob(captureDir, size, 120000)) {
-            std::fprintf(stderr, "lp: job did not arrive (exit %d)\n", lpExit);
+        const double lpRound = timeLpRaw(queue, image, captureDir, size);
+        if (lpRound < 0)
             return 1;
-        }
-        lpMs.push_back(t.nsecsElapsed() / 1e6);
+        lpMs.push_back(lpRound);
         std::printf("round %d: runner %.0f ms, lp %.0f ms\n", round + 1, runMs.back(), lpMs.back());
         std::fflush(stdout);
     }

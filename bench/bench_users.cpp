@@ -56,18 +56,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QSettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
-    NoDialogs dialogs;
-    SteadyClock clock;
-    AppContext ctx;
-    ctx.platform.settings = &settings;
-    ctx.platform.dialogs = &dialogs;
-    ctx.platform.random = &random;
-    ctx.platform.clock = &clock;
-    InitConstants(ctx.state);
-    SetFixedStrings(ctx.state);
-    ctx.state.ProductCode = 2;
-    ctx.state.UserDataDir = dir.path();
+    FolderContext folder(dir.path());
+    AppContext &ctx = folder.ctx;
+    NoDialogs &dialogs = folder.dialogs;
 
     // The names as the file holds them, for the bare list to make its texts from.
     QList<QByteArray> nameBytes;

@@ -111,6 +111,31 @@ int lpRaw(const QString &queue, const QString &file, const QString &title)
     return QProcess::execute(QStringLiteral("lp"), args);
 }
 
+FolderContext::FolderContext(const QString &folder) : settings(QDir(folder).filePath(QStringLiteral("settings.ini")))
+{
+    ctx.platform.settings = &settings;
+    ctx.platform.dialogs = &dialogs;
+    ctx.platform.random = &random;
+    ctx.platform.clock = &clock;
+    InitConstants(ctx.state);
+    SetFixedStrings(ctx.state);
+    ctx.state.ProductCode = 2;
+    ctx.state.UserDataDir = folder;
+}
+
+double timeLpRaw(const QString &queue, const QString &file, const QString &captureDir, qint64 size)
+{
+    clearCaptures(captureDir);
+    QElapsedTimer t;
+    t.start();
+    const int lpExit = lpRaw(queue, file);
+    if (lpExit != 0 || !waitForWholeJob(captureDir, size, 120000)) {
+        std::fprintf(stderr, "lp: job did not arrive (exit %d)\n", lpExit);
+        return -1;
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());

@@ -2,8 +2,11 @@
 // capture printer's folder, timing and memory figures, and the window state for a send.
 #pragma once
 
+#include "appstate.h"
 #include "clock.h"
 #include "dialogs.h"
+#include "random.h"
+#include "settingsstore.h"
 
 #include <QByteArray>
 #include <QList>
@@ -58,11 +61,26 @@ bool writeRandomFile(const QString &path, qint64 size, const QByteArray &head = 
 
 // "lp -d QUEUE -o raw [-t TITLE] -s FILE"; lp's exit status.
 int lpRaw(const QString &queue, const QString &file, const QString &title = {});
+// One round of the yardstick: the capture folder cleared, `file` sent with lpRaw, timed until the
+// whole job of `size` bytes is there. The milliseconds, or a negative value after saying why.
+double timeLpRaw(const QString &queue, const QString &file, const QString &captureDir, qint64 size);
 
 // Median of the middle two for an even count.
 double median(std::vector<double> v);
 // The upper middle value.
 qint64 median(QList<qint64> v);
+
+// A context for opening windows on files in `folder`: the settings store there, no dialogs, the
+// steady clock, the standard random source; constants and fixed texts set, product type 2,
+// UserData the folder.
+struct FolderContext {
+    explicit FolderContext(const QString &folder);
+    QSettingsStore settings;
+    NoDialogs dialogs;
+    SteadyClock clock;
+    StdRandom random;
+    AppContext ctx;
+};
 
 // The state a window needs to send to `queue` as the administrator, with its folders under `folder`.
 void SetUpSendingState(AppState &state, const QString &queue, const QString &folder);
