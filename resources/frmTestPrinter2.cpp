@@ -283,9 +283,17 @@ void frmTestPrinter2::Product_Script_Refresh()
     m_script = ReadScript(bytes);
     {
         const QSignalBlocker block(lstScript);
-        for (const ScriptStep &s : std::as_const(m_script.steps)) {
-            auto *item = new QListWidgetItem(s.name, lstScript);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        // One insertion for all steps: items added one at a time have the shown list laid out
+        // anew for each, which grows with the square of the steps.
+        QStringList names;
+        names.reserve(m_script.steps.size());
+        for (const ScriptStep &s : std::as_const(m_script.steps))
+            names << s.name;
+        lstScript->addItems(names);
+        for (int i = 0; i < lstScript->count(); ++i) {
+            QListWidgetItem *item = lstScript->item(i);
+            if (!(item->flags() & Qt::ItemIsUserCheckable))  // list items are checkable already
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Checked);
         }
         if (lstScript->count() > 0)

@@ -122,6 +122,36 @@ TEST_F(TestPrinter2Window, AProductClickReadsItsScriptAllChecked)
     EXPECT_TRUE(w->cmdDownload->isEnabled());
 }
 
+TEST_F(TestPrinter2Window, ALongScriptFillsTheStepListInOneInsertion)
+{
+    // Items added one at a time make the shown list lay itself out again for each.
+    constexpr int steps = 5000;
+    QByteArray lines;
+    for (int k = 0; k < steps; ++k)
+        lines += "S" + QByteArray::number(k) + (k % 2 ? ".PCL\r\n" : ".ATT\n");
+    ASSERT_TRUE(writeFile(data + "Products/long/long.zsf", lines));
+    open();
+    w->show();
+    int insertions = 0;
+    QObject::connect(w->lstScript->model(), &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
+    click("long");
+    EXPECT_EQ(insertions, 1);
+    ASSERT_EQ(w->lstScript->count(), steps);
+    for (int k : {0, 1, steps - 1}) {
+        const QListWidgetItem *item = w->lstScript->item(k);
+        EXPECT_EQ(item->text(), "S" + QString::number(k));
+        EXPECT_EQ(item->checkState(), Qt::Checked);
+        EXPECT_TRUE(item->flags() & Qt::ItemIsUserCheckable);
+    }
+    EXPECT_EQ(w->lstScript->currentRow(), 0);
+    EXPECT_TRUE(w->cmdDownload->isEnabled());
+    w->lstScript->item(steps - 1)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(w->script().steps[steps - 1].checked);
+    click("apple");
+    EXPECT_EQ(insertions, 2);
+    EXPECT_EQ(texts(w->lstScript), QStringList({"Main", "Check Point", "Fonts"}));
+}
+
 TEST_F(TestPrinter2Window, AdvancedToggleStoresAndUsesDefaultsWhileOff)
 {
     t.settings.save(scripts::Section, scripts::ScriptLocM1, data + "Other");
