@@ -4,6 +4,7 @@
 #include "settingsstore.h"
 
 #include <algorithm>
+#include <array>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,33 +30,45 @@ ProductScript ReadScript(const QByteArray &bytes)
 {
     ProductScript script;
     const QString text = fromAnsi(bytes);
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    auto take = [&](qsizetype end) {
-        const QString line = text.mid(start, end - start);
+    const QStringView all(text);
+    // Steps of one extension share its text: the last few extensions met are kept.
+    std::array<QString, 8> exts;
+    size_t nextExt = 0;
+    auto shared = [&](QStringView ext) -> const QString & {
+        for (const QString &e : exts)
+            if (e == ext)
+                return e;
+        QString &slot = exts[nextExt++ % exts.size()];
+        slot = ext.toString();
+        return slot;
+    };
+    // The test on the upper-cased line: of the 8-bit characters only the sharp s (0xDF) upper-cases
+    // to Latin letters ("SS"), and that cannot make ".PREFIX" or ".SUFFIX".
+    auto take = [&](QStringView line) {
         if (line.size() < 4)
             return;
-        const QString upper = line.toUpper();
-        const bool prefix = upper.contains(QLatin1String(".PREFIX"));
-        const bool suffix = upper.contains(QLatin1String(".SUFFIX"));
+        const bool prefix = line.contains(QLatin1StringView(".PREFIX"), Qt::CaseInsensitive);
+        const bool suffix = line.contains(QLatin1StringView(".SUFFIX"), Qt::CaseInsensitive);
         if (prefix)
-            script.prefixes << line.left(line.size() - scripts::PrefixExt.size());
+            script.prefixes << line.chopped(scripts::PrefixExt.size()).toString();
         if (suffix)
-            script.suffixes << line.left(line.size() - scripts::SuffixExt.size());
+            script.suffixes << line.chopped(scripts::SuffixExt.size()).toString();
         if (!prefix && !suffix)
-            script.steps.append({line.left(line.size() - 4), line.right(4), true});
+            script.steps.append({line.chopped(4).toString(), shared(line.last(4)), true});
     };
+    const qsizetype n = all.size();
+    qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
+        const QChar c = all[i];
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            take(i);
-            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            take(all.sliced(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < n && all[i + 1] == QLatin1Char('\n'))
                 ++i;
             start = i + 1;
         }
     }
     if (start < n)
-        take(n);
+        take(all.sliced(start));
     return script;
 }
 

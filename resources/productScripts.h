@@ -43,6 +43,7 @@ struct ScriptStep {
     StepKind kind() const;
     bool operator==(const ScriptStep &) const = default;
 };
+Q_DECLARE_TYPEINFO(ScriptStep, Q_RELOCATABLE_TYPE);
 
 struct ProductScript {
     QList<ScriptStep> steps;

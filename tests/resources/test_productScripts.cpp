@@ -53,8 +53,29 @@ TEST(ScriptReader, SortsLinesIntoStepsPrefixesAndSuffixes)
         {"\r\n\r\nab\r\nabc\r\n  x.TXT \r\n", {{"  x.", "TXT "}}, {}, {}},
         // Every prefix line is kept in order; the first one of a name is the one used.
         {"A.Suffix\r\nA.SUFFIX\r\n", {}, {}, {"A", "A"}},
-        // 8-bit text.
+        // 8-bit text; "\xdf" upper-cases to "SS", which makes no ".SUFFIX".
         {"Caf\xe9.TXT", {{QStringLiteral("Caf\u00e9"), ".TXT"}}, {}, {}},
+        {"a.\xdf"
+         "uffix\r\nb.PR\xc9"
+         "FIX",
+         {{QStringLiteral("a.\u00dfu"), "ffix"}, {"b.PR", QStringLiteral("\u00c9FIX")}},
+         {},
+         {}},
+        // More extensions than are shared, in turn.
+        {"a.EX1\nb.EX2\nc.EX3\nd.EX4\ne.EX5\nf.EX6\ng.EX7\nh.EX8\ni.EX9\nj.EX1\nk.ex1",
+         {{"a", ".EX1"},
+          {"b", ".EX2"},
+          {"c", ".EX3"},
+          {"d", ".EX4"},
+          {"e", ".EX5"},
+          {"f", ".EX6"},
+          {"g", ".EX7"},
+          {"h", ".EX8"},
+          {"i", ".EX9"},
+          {"j", ".EX1"},
+          {"k", ".ex1"}},
+         {},
+         {}},
     };
     for (const Case &c : cases) {
         const ProductScript s = ReadScript(QByteArray(c.bytes));
