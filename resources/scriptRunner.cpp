@@ -94,7 +94,13 @@ bool IsAutoSwitchPort(const QString &printerPort) { return printerPort.toUpper()
 
 ScriptRunner::ScriptRunner(AppContext &ctx, const ProductScriptData &data, const Product &product,
                            const ProductScript &script, QWidget *window)
-    : m_ctx(ctx), m_data(data), m_product(product), m_script(script), m_window(window)
+    : m_ctx(ctx),
+      m_data(data),
+      m_product(product),
+      m_script(script),
+      m_prefixes(script.prefixes.cbegin(), script.prefixes.cend()),
+      m_suffixes(script.suffixes.cbegin(), script.suffixes.cend()),
+      m_window(window)
 {}
 
 void ScriptRunner::FileOpen(const QString &FileName, qint64 maxSize)
@@ -125,7 +131,7 @@ bool ScriptRunner::runStep(const ScriptStep &step)
     auto box = [&](const QString &title, MsgButtons buttons) {
         return dialogs.message(m_window, {fromAnsi(m_stepText), title, MsgIcon::None, buttons, MsgResult::Ok});
     };
-    if (m_script.prefixes.contains(step.name)) {
+    if (m_prefixes.contains(step.name)) {
         FileOpen(m_data.prefixFile(m_product, step.name), scripts::MaxTextBytes);
         if (box(scripts::ActionTitle + step.name, MsgButtons::OkCancel) == MsgResult::Cancel)
             return true;  // the rest of this step is skipped
@@ -151,7 +157,7 @@ bool ScriptRunner::runStep(const ScriptStep &step)
         m_stepText.clear();
         break;
     }
-    if (m_script.suffixes.contains(step.name)) {
+    if (m_suffixes.contains(step.name)) {
         FileOpen(m_data.suffixFile(m_product, step.name), scripts::MaxTextBytes);
         box(scripts::ActionTitle + step.name, MsgButtons::Ok);
     }

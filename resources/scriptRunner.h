@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QLocale>
+#include <QSet>
 
 class QWidget;
 struct AppContext;
@@ -63,6 +64,7 @@ private:
     const ProductScriptData &m_data;
     const Product &m_product;
     const ProductScript &m_script;
+    QSet<QString> m_prefixes, m_suffixes;  // the script's names, for a lookup per step
     QWidget *m_window;
     QByteArray m_stepText;
 };

@@ -111,6 +111,17 @@ TEST_F(Runner, CancelAtAPrefixSkipsTheRestOfThatStepOnly)
     EXPECT_EQ(jobs(), QList<QByteArray>({"D"}));
 }
 
+TEST_F(Runner, PrefixesAndSuffixesBelongToStepsOfExactlyTheirName)
+{
+    file("Files/Intro.prefix", "p");
+    file("Files/intro.suffix", "s");
+    file("Files/intro.prefix", "never");
+    file("Files/Intro.suffix", "never");
+    t.dialogs.acceptUnscriptedMessages = true;
+    run("Intro.ATT\r\nintro.ATT\r\nIntro.prefix\r\nintro.suffix\r\nINTRO.prefix\r\n");
+    expectMessages(t.dialogs, {box("p", "Action - Intro", MsgButtons::OkCancel), box("s", "Action - intro")});
+}
+
 TEST_F(Runner, NoAtACheckPointEndsTheRunAndUncheckedStepsAreOnlyHighlighted)
 {
     file("Files/A.PCL", "a");
