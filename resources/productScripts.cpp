@@ -233,18 +233,54 @@ bool ProductScriptData::addProduct(const QString &fileName, int layout, const QS
     return true;
 }
 
+namespace {
+
+// A folder's identity on the disk ("device:inode"); empty when it is no folder.
+QString folderId(const QString &path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {};
+    return QString::number(quint64(st.st_dev)) + QLatin1Char(':') + QString::number(quint64(st.st_ino));
+}
+
+// The folders above a location, along its path as written and along its real path.
+QSet<QString> foldersAbove(const QString &location)
+{
+    QSet<QString> ids;
+    if (location.isEmpty())
+        return ids;
+    const QString self = folderId(location);
+    const QFileInfo info(location);
+    for (QString p : {QDir::cleanPath(info.absoluteFilePath()), info.canonicalFilePath()})
+        while (!p.isEmpty() && p != QLatin1String("/")) {
+            p = ParentFolder(p);
+            if (const QString id = folderId(p); !id.isEmpty() && id != self)
+                ids.insert(id);
+        }
+    return ids;
+}
+
+}  // namespace
+
+void ProductScriptData::search(const QString &location,
+                               const std::function<void(const QString &, const FolderListing &)> &visit)
+{
+    // A link to the location or to a folder above it would lead out of it (a link to "/" over
+    // the whole disk) and back in: such folders count as seen from the start.
+    QSet<QString> seen = foldersAbove(location);
+    walk(location, seen, visit);
+}
+
 void ProductScriptData::walk(const QString &start, QSet<QString> &seen,
                              const std::function<void(const QString &, const FolderListing &)> &visit)
 {
     if (start.isEmpty())
         return;
     const QString path = start.endsWith(QLatin1Char('/')) ? start : start + QLatin1Char('/');
-    struct stat st = {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return;
+    const QString id = folderId(path);
     // Each real folder once, so links that loop end.
-    const QString id = QString::number(quint64(st.st_dev)) + QLatin1Char(':') + QString::number(quint64(st.st_ino));
-    if (seen.contains(id))
+    if (id.isEmpty() || seen.contains(id))
         return;
     seen.insert(id);
     const std::optional<FolderListing> listing = lister(path);
@@ -257,8 +293,7 @@ void ProductScriptData::walk(const QString &start, QSet<QString> &seen,
 
 void ProductScriptData::SearchDirForScript(QString path)
 {
-    QSet<QString> seen;
-    walk(path, seen, [this](const QString &folder, const FolderListing &l) {
+    search(path, [this](const QString &folder, const FolderListing &l) {
         for (const QString &f : l.files)
             if (endsWithNoCase(f, scripts::ScriptExt)) {
                 addProduct(f, 1, folder);
@@ -269,8 +304,7 @@ void ProductScriptData::SearchDirForScript(QString path)
 
 void ProductScriptData::SearchDirForFirmware(QString path)
 {
-    QSet<QString> seen;
-    walk(path, seen, [this](const QString &folder, const FolderListing &l) {
+    search(path, [this](const QString &folder, const FolderListing &l) {
         for (const QString &f : l.files)
             if (f.endsWith(scripts::FirmwareExt, Qt::CaseInsensitive))
                 m_firmware.insert(f.toLower(), {f, folder});  // the last one found wins

@@ -133,6 +133,7 @@ public:
 
 private:
     bool addProduct(const QString &fileName, int layout, const QString &folder);
+    void search(const QString &location, const std::function<void(const QString &, const FolderListing &)> &visit);
     void walk(const QString &path, QSet<QString> &seen,
               const std::function<void(const QString &, const FolderListing &)> &visit);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -187,6 +188,50 @@ TEST_F(ProductSearch, LinksAreFollowedAndALoopEnds)
     ASSERT_TRUE(QFile::link(root() + "/Shared", root() + "/Products/shared"));
     data.Products_Refresh();
     EXPECT_EQ(names(data.productList()), QStringList({"A", "S"}));
+}
+
+TEST_F(ProductSearch, LinksToTheLocationOrAboveItAreNotFollowed)
+{
+    // root/ZORVdata/Products/A holds links to "/", to Products itself, to ZORVdata and to root,
+    // and a shared firmware folder and a shared product linked in from beside ZORVdata.
+    make(root(), {"ZORVdata/Products/A/A.zsf", "ZORVdata/Other/Stray.zsf", "ZORVdata/Other/Stray.cfs",
+                  "Shared/Boot.cfs", "Lib/Lib.zsf", "Elsewhere/X.zsf", "Elsewhere/X.cfs"});
+    const QString zorv = root() + "/ZORVdata", a = zorv + "/Products/A";
+    ASSERT_TRUE(QFile::link("/", a + "/root"));
+    ASSERT_TRUE(QFile::link(zorv + "/Products", a + "/self"));
+    ASSERT_TRUE(QFile::link(zorv, a + "/up"));
+    ASSERT_TRUE(QFile::link(root(), a + "/top"));
+    ASSERT_TRUE(QFile::link(root() + "/Shared", a + "/Firmware"));
+    ASSERT_TRUE(QFile::link(root() + "/Lib", zorv + "/Products/lib"));
+    ASSERT_TRUE(QFile::link(zorv, root() + "/alias"));
+    // Folders are listed only inside the fixture, so a fault cannot walk the disk.
+    const QString inside = QFileInfo(root()).canonicalFilePath() + "/";
+    QStringList listed;
+    data.lister = [&](const QString &folder) -> std::optional<FolderListing> {
+        const QString real = QFileInfo(folder).canonicalFilePath() + "/";
+        if (!real.startsWith(inside)) {
+            listed << real;
+            return std::nullopt;
+        }
+        listed << real.mid(inside.size());
+        return ListFolder(folder);
+    };
+    // The location as written and reached through a link.
+    for (const QString &top : {zorv, root() + "/alias"}) {
+        SCOPED_TRACE(top.toStdString());
+        data.clear();
+        listed.clear();
+        data.SearchDirForScript(top + "/Products/");
+        EXPECT_EQ(listed, QStringList({"ZORVdata/Products/", "ZORVdata/Products/A/", "Shared/", "Lib/"}));
+        EXPECT_EQ(names(data.productList()), QStringList({"A", "Lib"}));
+        listed.clear();
+        data.SearchDirForFirmware(top);
+        EXPECT_EQ(listed, QStringList({"ZORVdata/", "ZORVdata/Other/", "ZORVdata/Products/", "ZORVdata/Products/A/",
+                                       "Shared/", "Lib/"}));
+        EXPECT_EQ(data.firmwareIndex().size(), 2);
+        EXPECT_TRUE(data.firmware("boot.cfs"));
+        EXPECT_TRUE(data.firmware("stray.cfs"));
+    }
 }
 
 TEST_F(ProductSearch, BadLocationsContributeNothing)
