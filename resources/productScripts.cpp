@@ -82,6 +82,17 @@ void SortNames(QStringList &names)
     });
 }
 
+QString LastCaseVariant(const QStringList &listing, const QString &name)
+{
+    // Names equal ignoring case stand together in the listing, in the order of their codes.
+    const auto end = std::upper_bound(listing.cbegin(), listing.cend(), name, [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    if (end == listing.cbegin() || (end - 1)->compare(name, Qt::CaseInsensitive) != 0)
+        return {};
+    return *(end - 1);
+}
+
 std::optional<FolderListing> ListFolder(const QString &folder)
 {
     const QByteArray dirName = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
@@ -138,7 +149,7 @@ QString ParentFolder(const QString &location)
 
 namespace {
 
-// The entry of folder named part, or one differing only in case.
+// The entry of folder named part, else the last one differing only in case.
 QString findPart(const QString &folder, const QString &part)
 {
     if (part == QLatin1String(".") || part == QLatin1String("..") || QFileInfo::exists(JoinPath(folder, part)))
@@ -146,10 +157,8 @@ QString findPart(const QString &folder, const QString &part)
     QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     SortNames(names);
-    for (const QString &n : std::as_const(names))
-        if (n.compare(part, Qt::CaseInsensitive) == 0)
-            return n;
-    return part;
+    const QString found = LastCaseVariant(names, part);
+    return found.isEmpty() ? part : found;
 }
 
 bool endsWithNoCase(const QString &name, const QString &ext)
@@ -305,9 +314,10 @@ void ProductScriptData::SearchDirForScript(QString path)
 void ProductScriptData::SearchDirForFirmware(QString path)
 {
     search(path, [this](const QString &folder, const FolderListing &l) {
+        // The last one found wins: of names differing only in case, the folder's last one.
         for (const QString &f : l.files)
-            if (f.endsWith(scripts::FirmwareExt, Qt::CaseInsensitive))
-                m_firmware.insert(f.toLower(), {f, folder});  // the last one found wins
+            if (f.endsWith(scripts::FirmwareExt, Qt::CaseInsensitive) && LastCaseVariant(l.files, f) == f)
+                m_firmware.insert(f.toCaseFolded(), {f, folder});
     });
 }
 
@@ -341,7 +351,7 @@ const Product *ProductScriptData::product(const QString &name) const
 
 const FirmwareEntry *ProductScriptData::firmware(const QString &fileName) const
 {
-    const auto it = m_firmware.constFind(fileName.toLower());
+    const auto it = m_firmware.constFind(fileName.toCaseFolded());
     return it == m_firmware.cend() ? nullptr : &it.value();
 }
 

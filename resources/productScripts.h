@@ -66,14 +66,18 @@ struct FolderListing {
 using FolderLister = std::function<std::optional<FolderListing>(const QString &folder)>;
 std::optional<FolderListing> ListFolder(const QString &folder);
 void SortNames(QStringList &names);
+// Of the names in a listing sorted by SortNames that differ from name only in letter case (or
+// not at all), the last one: the one a search through the listing finds last. Empty when none.
+// The rule for names differing only in case: the firmware index keeps this one of a folder's
+// firmware files, and a step's file, when its exact name is not there, is this one.
+QString LastCaseVariant(const QStringList &listing, const QString &name);
 
 // folder and name with exactly one "/" between them.
 QString JoinPath(const QString &folder, const QString &name);
 // The folder a location lies in, "/" for "/" itself.
 QString ParentFolder(const QString &location);
 // folder joined with the parts of name ("/" and "\" separate them), each part taken by its
-// exact name when that exists, else by the first entry differing only in letter case, else
-// as it stands.
+// exact name when that exists, else by the folder's LastCaseVariant, else as it stands.
 QString ResolvePath(const QString &folder, const QString &name);
 
 // ---- products ----
@@ -138,5 +142,5 @@ private:
               const std::function<void(const QString &, const FolderListing &)> &visit);
 
     QHash<QString, Product> m_products;        // keyed by the lower-cased name
-    QHash<QString, FirmwareEntry> m_firmware;  // keyed by the lower-cased file name
+    QHash<QString, FirmwareEntry> m_firmware;  // keyed by the case-folded file name (as compared ignoring case)
 };

@@ -122,6 +122,47 @@ TEST_F(Runner, PrefixesAndSuffixesBelongToStepsOfExactlyTheirName)
     expectMessages(t.dialogs, {box("p", "Action - Intro", MsgButtons::OkCancel), box("s", "Action - intro")});
 }
 
+TEST_F(Runner, FilesDifferingOnlyInCaseGoByTheLastInTheFolderUnlessOneIsNamedExactly)
+{
+    struct Case {
+        QStringList files;  // each holds its own name
+        QString step, sent;
+    };
+    // In listing order: by name ignoring case, then by character code.
+    const QStringList pair = {"FW.cfs", "fw.CFS"}, triple = {"MAIN.CFS", "Main.cfs", "main.cfs"};
+    const QList<Case> cases = {
+        {pair, "Fw.Cfs", "fw.CFS"},       {pair, "fw.cfs", "fw.CFS"},       {pair, "FW.cfs", "FW.cfs"},
+        {triple, "Main.CFS", "main.cfs"}, {triple, "MAIN.CFS", "MAIN.CFS"}, {triple, "main.cfs", "main.cfs"},
+    };
+    // The firmware index of a tree product, its own Firmware folder, and a flat product's Files.
+    enum Route { Index, TreeFolder, Flat };
+    int n = 0;
+    for (const Case &c : cases)
+        for (Route route : {Index, TreeFolder, Flat}) {
+            SCOPED_TRACE(c.step.toStdString() + " route " + std::to_string(route));
+            const QString top = tmp.path() + "/" + QString::number(n++) + "/";
+            const QString folder = top + (route == Flat ? "Files/" : "Products/Board/Firmware/");
+            for (const QString &f : c.files)
+                ASSERT_TRUE(writeFile(folder + f, f.toLatin1()));
+            ProductScriptData d;
+            d.FirmwareLocM2 = route == Index ? top : top + "none";
+            d.Products_Refresh();
+            if (route == Index) {
+                const FirmwareEntry *e = d.firmware(c.step);
+                ASSERT_TRUE(e);
+                EXPECT_EQ(e->name, c.files.last());  // the last one found
+                EXPECT_EQ(e->folder, folder);
+            }
+            const Product p = route == Flat ? Product{"Board", 0, top + "Scripts/", "Board.zsf"}
+                                            : Product{"Board", 1, top + "Products/Board/", "Board.zsf"};
+            const ProductScript s = ReadScript(c.step.toLatin1());
+            t.spooler.jobs.clear();
+            ScriptRunner(t.ctx, d, p, s, nullptr).run();
+            EXPECT_EQ(jobs(), QList<QByteArray>({c.sent.toLatin1()}));
+        }
+    EXPECT_TRUE(t.dialogs.messages().isEmpty());
+}
+
 TEST_F(Runner, NoAtACheckPointEndsTheRunAndUncheckedStepsAreOnlyHighlighted)
 {
     file("Files/A.PCL", "a");
