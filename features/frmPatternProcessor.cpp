@@ -421,21 +421,17 @@ QString frmPatternProcessor::WriteFile(const QString &path)
 bool frmPatternProcessor::ReadKeyValChecked(const clsKeyVal &kv)
 {
     bool enabled = false;
-    PatternList items;
-    if (!ReadRecords(kv, &enabled, &items))
+    QStringList lines;
+    if (!ReadRecordLines(kv, &enabled, &lines))
         return false;
-    setItems(items);
+    setLines(lines);
     (enabled ? optStatusEnable : optStatusDisable)->setChecked(true);
     SetSelectedItem(-1);
     return true;
 }
 
-void frmPatternProcessor::setItems(const PatternList &items)
+void frmPatternProcessor::setLines(const QStringList &lines)
 {
-    QStringList lines;
-    lines.reserve(3 * items.size());
-    for (const PatternItem &item : items)
-        lines << item.regex << item.sub << QString();
     ++ClickDepth;
     lstPattern->clear();
     lstPattern->addItems(lines);

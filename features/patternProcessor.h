@@ -79,6 +79,8 @@ void WriteRecords(clsKeyVal &kv, bool enabled, const PatternList &items);
 // key, the status enabled only for exactly "1". False (nothing set) when an item holds no "@@@"
 // or a text longer than 255 characters.
 [[nodiscard]] bool ReadRecords(const clsKeyVal &kv, bool *enabled, PatternList *items);
+// The same with the items as the window's list lines: expression, substitution, empty spacer.
+[[nodiscard]] bool ReadRecordLines(const clsKeyVal &kv, bool *enabled, QStringList *lines);
 
 // ---- the report ----
 
