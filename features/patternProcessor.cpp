@@ -178,7 +178,7 @@ namespace {
 // The first "@@@" of a value, or -1; a search for '@' runs much faster than one for the three.
 qsizetype pairSeparatorAt(QStringView value)
 {
-    for (qsizetype at = value.indexOf(u'@'); at >= 0; at = value.indexOf(u'@', at + 1)) {
+    for (qsizetype at = value.indexOf(QChar(u'@')); at >= 0; at = value.indexOf(QChar(u'@'), at + 1)) {
         if (value.mid(at).startsWith(u"@@@"))
             return at;
     }
