@@ -3,6 +3,7 @@
 #include "clsKeyVal.h"
 #include "FocusFilter.h"
 #include "frmPatternProcessorPrint.h"
+#include "KeyFilter.h"
 #include "modConstants.h"
 #include "modOutput.h"
 #include "UpDown.h"
@@ -120,6 +121,12 @@ frmPatternProcessor::frmPatternProcessor(const LoadKey &key, AppContext &context
         b->setGeometry(TwipsRect(1800, top, 6015, 375));
         b->setFont(boxFont());
         b->setMaxLength(MaxLength);
+        // A paste or drop holding a control character is refused, as typing refuses one.
+        KeyFilterRule rule;
+        rule.anyCharacter = true;
+        rule.refused = BoxRefusedChars();
+        rule.selectAllOnEntry = false;
+        KeyFilter::attach(b, rule);
         return b;
     };
     QLabel *lblRegex = boxLabel(QStringLiteral("lblRegex"), QStringLiteral("Regular Expression:"), 480);

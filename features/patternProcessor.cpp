@@ -57,6 +57,15 @@ QByteArray RepControlInStr(const QByteArray &text)
     return result;
 }
 
+QString BoxRefusedChars()
+{
+    QString controls;
+    for (char16_t c = 0; c <= 0x9f; ++c)
+        if (c < 0x20 || c >= 0x7f)
+            controls += QChar(c);
+    return controls;
+}
+
 QString WithoutTrailingSpaces(const QString &text)
 {
     qsizetype n = text.size();

@@ -37,6 +37,10 @@ inline const QString StatusDisableCaption = QStringLiteral("Disable Pattern Proc
 inline const QString PrintInternalCaption = QStringLiteral("Print Pattern Processor Settings - Printer &Utiliity List");
 inline const QString PrintExternalCaption = QStringLiteral("Print Pattern Processor Settings - &Printer Resident List");
 
+// What a paste or drop may not bring into the two boxes, as typing cannot enter it either: the
+// control characters U+0000 to U+001F and U+007F to U+009F. Control bytes are written "<0x..>".
+QString BoxRefusedChars();
+
 // One entry of the list: the texts as the list holds them (escapes of the substitution
 // unconverted).
 struct PatternItem {
