@@ -85,12 +85,14 @@ frmPatternProcessor::frmPatternProcessor(const LoadKey &key, AppContext &context
     fraStatus = new QGroupBox(QStringLiteral("Specify Status"), form);
     fraStatus->setObjectName(QStringLiteral("fraStatus"));
     fraStatus->setGeometry(TwipsRect(240, 120, 5655, 1215));
+    // The layout's tops 240 and 600, both 60 lower: the frame's title takes more height here
+    // than in the layout, and at 240 the first button would sit on the frame's top border.
     optStatusEnable = new QRadioButton(StatusEnableCaption, fraStatus);
     optStatusEnable->setObjectName(QStringLiteral("optStatusEnable"));
-    optStatusEnable->setGeometry(TwipsRect(360, 240, 4815, 315));
+    optStatusEnable->setGeometry(TwipsRect(360, 300, 4815, 315));
     optStatusDisable = new QRadioButton(StatusDisableCaption, fraStatus);
     optStatusDisable->setObjectName(QStringLiteral("optStatusDisable"));
-    optStatusDisable->setGeometry(TwipsRect(360, 600, 4815, 315));
+    optStatusDisable->setGeometry(TwipsRect(360, 660, 4815, 315));
     connect(optStatusEnable, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             optStatusEnable_Click();

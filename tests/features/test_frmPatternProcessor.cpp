@@ -184,6 +184,9 @@ TEST_F(PatternWindow, LayoutMenusAndMonospacedFaces)
     w->resize(w->width() + 200, w->height() + 150);
     QApplication::processEvents();
     EXPECT_EQ(w->cmdDownload->mapTo(w.get(), QPoint()), before);
+    // The status buttons lie inside their frame, below its title and top border.
+    for (QRadioButton *b : {w->optStatusEnable, w->optStatusDisable})
+        EXPECT_TRUE(w->fraStatus->contentsRect().contains(b->geometry())) << b->objectName().toStdString();
 }
 
 TEST_F(PatternWindow, AddModifyDeleteAndTheCurrentItem)
