@@ -27,13 +27,13 @@ QMessageBox::StandardButton toButton(MsgResult r)
 }
 
 // QMessageBox breaks a text's lines at half the screen's width, which can leave a word alone on
-// a line before the text's own line break. The label is made as wide as the longest line when
-// that fits the widest box QMessageBox makes (less room for the icon and margins); longer lines
-// are broken as before.
+// a line before the text's own line break. The label of a text with line breaks is made as wide
+// as its longest line when that fits the widest box QMessageBox makes (less room for the icon
+// and margins); longer lines, and texts of one line, are broken as before.
 void keepLines(QMessageBox &box, const QString &text)
 {
     auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    if (!label || !box.screen())
+    if (!label || !box.screen() || !text.contains(QLatin1Char('\n')))
         return;
     box.ensurePolished();
     const int screen = box.screen()->availableGeometry().width();

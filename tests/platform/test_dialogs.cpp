@@ -107,10 +107,11 @@ TEST(QtDialogs, MessageLinesThatFitAreNotBrokenAgain)
     QString tooLong;
     for (int i = 0; i < 40; ++i)
         tooLong += QStringLiteral("word%1 ").arg(i);
+    tooLong += QStringLiteral("\nand a second line");
     EXPECT_EQ(dialogs.message(nullptr, {tooLong, QStringLiteral("Notification"), MsgIcon::Information, MsgButtons::Ok,
                                         MsgResult::Ok}),
               MsgResult::Ok);
-    EXPECT_GE(longLines, 2);
+    EXPECT_GE(longLines, 3);
 }
 
 TEST(QtDialogs, OpenForSeveralFilesGivesThemInOrderOrNothing)
