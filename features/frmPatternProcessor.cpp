@@ -3,6 +3,7 @@
 #include "clsKeyVal.h"
 #include "FocusFilter.h"
 #include "frmPatternProcessorPrint.h"
+#include "KeyFilter.h"
 #include "modConstants.h"
 #include "modOutput.h"
 #include "UpDown.h"
@@ -84,12 +85,14 @@ frmPatternProcessor::frmPatternProcessor(const LoadKey &key, AppContext &context
     fraStatus = new QGroupBox(QStringLiteral("Specify Status"), form);
     fraStatus->setObjectName(QStringLiteral("fraStatus"));
     fraStatus->setGeometry(TwipsRect(240, 120, 5655, 1215));
+    // The layout's tops 240 and 600, both 60 lower: the frame's title takes more height here
+    // than in the layout, and at 240 the first button would sit on the frame's top border.
     optStatusEnable = new QRadioButton(StatusEnableCaption, fraStatus);
     optStatusEnable->setObjectName(QStringLiteral("optStatusEnable"));
-    optStatusEnable->setGeometry(TwipsRect(360, 240, 4815, 315));
+    optStatusEnable->setGeometry(TwipsRect(360, 300, 4815, 315));
     optStatusDisable = new QRadioButton(StatusDisableCaption, fraStatus);
     optStatusDisable->setObjectName(QStringLiteral("optStatusDisable"));
-    optStatusDisable->setGeometry(TwipsRect(360, 600, 4815, 315));
+    optStatusDisable->setGeometry(TwipsRect(360, 660, 4815, 315));
     connect(optStatusEnable, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             optStatusEnable_Click();
@@ -120,6 +123,12 @@ frmPatternProcessor::frmPatternProcessor(const LoadKey &key, AppContext &context
         b->setGeometry(TwipsRect(1800, top, 6015, 375));
         b->setFont(boxFont());
         b->setMaxLength(MaxLength);
+        // A paste or drop holding a control character is refused, as typing refuses one.
+        KeyFilterRule rule;
+        rule.anyCharacter = true;
+        rule.refused = BoxRefusedChars();
+        rule.selectAllOnEntry = false;
+        KeyFilter::attach(b, rule);
         return b;
     };
     QLabel *lblRegex = boxLabel(QStringLiteral("lblRegex"), QStringLiteral("Regular Expression:"), 480);
@@ -421,21 +430,17 @@ QString frmPatternProcessor::WriteFile(const QString &path)
 bool frmPatternProcessor::ReadKeyValChecked(const clsKeyVal &kv)
 {
     bool enabled = false;
-    PatternList items;
-    if (!ReadRecords(kv, &enabled, &items))
+    QStringList lines;
+    if (!ReadRecordLines(kv, &enabled, &lines))
         return false;
-    setItems(items);
+    setLines(lines);
     (enabled ? optStatusEnable : optStatusDisable)->setChecked(true);
     SetSelectedItem(-1);
     return true;
 }
 
-void frmPatternProcessor::setItems(const PatternList &items)
+void frmPatternProcessor::setLines(const QStringList &lines)
 {
-    QStringList lines;
-    lines.reserve(3 * items.size());
-    for (const PatternItem &item : items)
-        lines << item.regex << item.sub << QString();
     ++ClickDepth;
     lstPattern->clear();
     lstPattern->addItems(lines);

@@ -75,6 +75,7 @@ private:
     void boxChangeRule();
     // The current item's two lines highlighted again, without touching the boxes.
     void showCurrentItem();
-    void setItems(const pattern::PatternList &items);
+    // The list's lines at once, three per item.
+    void setLines(const QStringList &lines);
     bool validateLength(QLineEdit *box, const QString &message);
 };

@@ -4,13 +4,18 @@
 #include "clsKeyVal.h"
 #include "frmSealPrint.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 
 using namespace seal;
 
@@ -38,6 +43,50 @@ SettingsWindowParams sealParams()
     p.widthTwips = 6120;
     p.heightTwips = 3930;
     return p;
+}
+
+// A combo box style whose arrow gives `extra` pixels of its width to the edit field.
+class WiderFieldStyle : public QProxyStyle {
+public:
+    WiderFieldStyle(QStyle *base, int extra) : QProxyStyle(base), m_extra(extra) {}
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex *opt, SubControl sc,
+                         const QWidget *widget) const override
+    {
+        QRect r = QProxyStyle::subControlRect(cc, opt, sc, widget);
+        if (cc != CC_ComboBox || (sc != SC_ComboBoxEditField && sc != SC_ComboBoxArrow))
+            return r;
+        const bool field = sc == SC_ComboBoxEditField;
+        if ((opt->direction == Qt::RightToLeft) == field)
+            r.setLeft(r.left() + (field ? -m_extra : m_extra));
+        else
+            r.setRight(r.right() + (field ? m_extra : -m_extra));
+        return r;
+    }
+
+private:
+    int m_extra;
+};
+
+// The list keeps the layout's width; when the style's arrow leaves too narrow a field for the
+// widest caption in the face used ("(no change)"), the arrow gives up to half its width.
+void fitCaptions(QComboBox *list, const QStringList &captions)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(list);
+    opt.editable = true;
+    opt.subControls = QStyle::SC_All;
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, list);
+    const QRect arrow = list->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, list);
+    int widest = 0;
+    for (const QString &c : captions)
+        widest = std::max(widest, list->lineEdit()->fontMetrics().horizontalAdvance(c));
+    // The line edit keeps 2 pixels on each side of its text, and one for the cursor.
+    const int extra = std::min(widest + 5 - field.width(), arrow.width() / 2);
+    if (extra <= 0)
+        return;
+    auto *style = new WiderFieldStyle(QStyleFactory::create(QApplication::style()->name()), extra);
+    style->setParent(list);
+    list->setStyle(style);
 }
 
 }  // namespace
@@ -77,6 +126,7 @@ frmSeal::frmSeal(const LoadKey &key, AppContext &context, QWidget *parent)
     cboResolution->setInsertPolicy(QComboBox::NoInsert);
     cboResolution->setCompleter(nullptr);  // what is typed stays as typed
     cboResolution->setGeometry(TwipsRect(1725, 2520, 1230, 315));
+    fitCaptions(cboResolution, ResolutionTable().captions());
     resolutionLabel->setBuddy(cboResolution);
     connect(cboResolution, &QComboBox::activated, this, [this] { cboResolution_Change(); });
     connect(cboResolution->lineEdit(), &QLineEdit::textEdited, this, [this] { cboResolution_Change(); });

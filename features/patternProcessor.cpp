@@ -6,6 +6,9 @@
 #include "modConstants.h"
 #include "ReportForm.h"
 
+#include <utility>
+#include <vector>
+
 namespace pattern {
 
 namespace {
@@ -52,6 +55,15 @@ QByteArray RepControlInStr(const QByteArray &text)
     }
     result += QByteArrayView(text).sliced(p);
     return result;
+}
+
+QString BoxRefusedChars()
+{
+    QString controls;
+    for (char16_t c = 0; c <= 0x9f; ++c)
+        if (c < 0x20 || c >= 0x7f)
+            controls += QChar(c);
+    return controls;
 }
 
 QString WithoutTrailingSpaces(const QString &text)
@@ -171,10 +183,23 @@ void WriteRecords(clsKeyVal &kv, bool enabled, const PatternList &items)
     }
 }
 
-bool ReadRecords(const clsKeyVal &kv, bool *enabled, PatternList *items)
+namespace {
+// The first "@@@" of a value, or -1; a search for '@' runs much faster than one for the three.
+qsizetype pairSeparatorAt(QStringView value)
 {
-    // One lookup per item without copies: a hand-made file may hold many thousands.
-    PatternList read;
+    for (qsizetype at = value.indexOf(QChar(u'@')); at >= 0; at = value.indexOf(QChar(u'@'), at + 1)) {
+        if (value.mid(at).startsWith(u"@@@"))
+            return at;
+    }
+    return -1;
+}
+}  // namespace
+
+bool ReadRecordLines(const clsKeyVal &kv, bool *enabled, QStringList *lines)
+{
+    // One lookup per item without copies, then each text copied once into a list of the right
+    // size: a hand-made file may hold many thousands.
+    std::vector<std::pair<QStringView, QStringView>> texts;
     char16_t key[24] = {u' ', u'0'};
     qsizetype keyLength = 2;
     for (qsizetype k = 0;; ++k) {
@@ -193,12 +218,32 @@ bool ReadRecords(const clsKeyVal &kv, bool *enabled, PatternList *items)
         const std::optional<QStringView> value = kv.ValueView(QStringView(key, keyLength));
         if (!value)
             break;
-        const qsizetype at = value->indexOf(PairSeparator);
+        const qsizetype at = pairSeparatorAt(*value);
         if (at < 0 || at > MaxLength || value->size() - at - PairSeparator.size() > MaxLength)
             return false;
-        read.append({value->left(at).toString(), value->mid(at + PairSeparator.size()).toString()});
+        texts.emplace_back(value->left(at), value->mid(at + PairSeparator.size()));
+    }
+    QStringList read(3 * qsizetype(texts.size()));  // the spacers stay empty
+    QString *line = read.data();
+    for (const auto &[regex, sub] : texts) {
+        line[0] = regex.toString();
+        line[1] = sub.toString();
+        line += 3;
     }
     *enabled = kv.GetValStr(StatusKey) == QLatin1String("1");
+    *lines = std::move(read);
+    return true;
+}
+
+bool ReadRecords(const clsKeyVal &kv, bool *enabled, PatternList *items)
+{
+    QStringList lines;
+    if (!ReadRecordLines(kv, enabled, &lines))
+        return false;
+    PatternList read;
+    read.reserve(lines.size() / 3);
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 3)
+        read.append({lines.at(i), lines.at(i + 1)});
     *items = std::move(read);
     return true;
 }

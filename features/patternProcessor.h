@@ -37,6 +37,10 @@ inline const QString StatusDisableCaption = QStringLiteral("Disable Pattern Proc
 inline const QString PrintInternalCaption = QStringLiteral("Print Pattern Processor Settings - Printer &Utiliity List");
 inline const QString PrintExternalCaption = QStringLiteral("Print Pattern Processor Settings - &Printer Resident List");
 
+// What a paste or drop may not bring into the two boxes, as typing cannot enter it either: the
+// control characters U+0000 to U+001F and U+007F to U+009F. Control bytes are written "<0x..>".
+QString BoxRefusedChars();
+
 // One entry of the list: the texts as the list holds them (escapes of the substitution
 // unconverted).
 struct PatternItem {
@@ -79,6 +83,8 @@ void WriteRecords(clsKeyVal &kv, bool enabled, const PatternList &items);
 // key, the status enabled only for exactly "1". False (nothing set) when an item holds no "@@@"
 // or a text longer than 255 characters.
 [[nodiscard]] bool ReadRecords(const clsKeyVal &kv, bool *enabled, PatternList *items);
+// The same with the items as the window's list lines: expression, substitution, empty spacer.
+[[nodiscard]] bool ReadRecordLines(const clsKeyVal &kv, bool *enabled, QStringList *lines);
 
 // ---- the report ----
 

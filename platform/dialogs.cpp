@@ -5,10 +5,13 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +24,25 @@ QMessageBox::StandardButton toButton(MsgResult r)
     case MsgResult::No: return QMessageBox::No;
     }
     return QMessageBox::Ok;
+}
+
+// QMessageBox breaks a text's lines at half the screen's width, which can leave a word alone on
+// a line before the text's own line break. The label of a text with line breaks is made as wide
+// as its longest line when that fits the widest box QMessageBox makes (less room for the icon
+// and margins); longer lines, and texts of one line, are broken as before.
+void keepLines(QMessageBox &box, const QString &text)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !box.screen() || !text.contains(QLatin1Char('\n')))
+        return;
+    box.ensurePolished();
+    const int screen = box.screen()->availableGeometry().width();
+    const int widest = (screen <= 1024 ? screen : std::min(screen - 480, 1000)) - 120;
+    int longest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        longest = std::max(longest, label->fontMetrics().horizontalAdvance(line) + 1);
+    if (longest <= widest)
+        label->setMinimumWidth(longest);
 }
 
 } // namespace
@@ -39,6 +61,7 @@ MsgResult QtDialogs::message(QWidget *parent, const MessageSpec &spec)
     box.setWindowTitle(spec.title);
     box.setTextFormat(Qt::PlainText);  // a file name holding "<" is no markup
     box.setText(MessageDisplayText(spec.text));
+    keepLines(box, box.text());
     switch (spec.icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +24,7 @@ namespace {
 constexpr quint64 MaxObjectSize = 32ull * 1024 * 1024;
 const QString ChmScheme = QStringLiteral("chm");
 const QString HelpTitle = QStringLiteral("ZORV Printer Utility Help");
+constexpr int ContentsWidth = 280;  // the contents pane, unless a title needs more
 
 int collectFile(chmFile *, chmUnitInfo *ui, void *context)
 {
@@ -158,7 +160,7 @@ public:
         auto *bar = new QToolBar(this);
         bar->setObjectName(QStringLiteral("tbHelp"));
         layout->addWidget(bar);
-        auto *split = new QSplitter(this);
+        split = new QSplitter(this);
         layout->addWidget(split, 1);
 
         lstContents = new QListWidget(split);
@@ -169,7 +171,7 @@ public:
         split->addWidget(browser);
         split->setStretchFactor(0, 0);
         split->setStretchFactor(1, 1);
-        split->setSizes({280, 620});
+        split->setSizes({ContentsWidth, 900 - ContentsWidth});
 
         QAction *back = bar->addAction(QStringLiteral("Back"), browser, &QTextBrowser::backward);
         QAction *forward = bar->addAction(QStringLiteral("Forward"), browser, &QTextBrowser::forward);
@@ -235,6 +237,7 @@ public:
 
     ChmBrowser *browser = nullptr;
     QListWidget *lstContents = nullptr;
+    QSplitter *split = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -337,6 +340,21 @@ private:
             if (m_home.isEmpty())
                 m_home = local;
         }
+        fitContents();
+    }
+
+    // The contents pane as wide as its longest title, the page keeping at least half the window.
+    void fitContents()
+    {
+        // Before the window is first shown the splitter has no size of its own yet.
+        const bool shown = split->isVisible();
+        const int total = (shown ? split->width() : width()) - split->handleWidth();
+        const int pane = shown ? split->sizes().value(0) : ContentsWidth;
+        const int titles = lstContents->sizeHintForColumn(0) + 2 * lstContents->frameWidth() + 4;
+        if (titles <= pane)
+            return;
+        const int wider = std::min(titles, total / 2);
+        split->setSizes({wider, total - wider});
     }
 
     ChmArchive m_archive;

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
@@ -562,6 +563,28 @@ TEST(HelpFile, ViewerCaptionContentsAndKeys)
         QTest::keySequence(page, keys);
         EXPECT_FALSE(w->isVisible());
     }
+}
+
+// Every title of the contents shows whole, "Adjusting the MICR Line or Page Image Position" too.
+TEST(HelpFile, ContentsPaneShowsItsLongestTitleWhole)
+{
+    ChmHelpViewer viewer;
+    QWidget owner;
+    viewer.showTopic(&owner, QStringLiteral(ZORV_PROGRAM_DIR "/HelpData/Main.chm::/About_printer_utility_help.htm"));
+    QWidget *w = viewer.window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    auto *contents = w->findChild<QListWidget *>(QStringLiteral("lstContents"));
+    ASSERT_NE(contents, nullptr);
+    ASSERT_FALSE(contents->findItems(QStringLiteral("Adjusting the MICR Line or Page Image Position"),
+                                     Qt::MatchExactly).isEmpty());
+    QApplication::processEvents();
+    EXPECT_LE(contents->sizeHintForColumn(0), contents->viewport()->width());
+    EXPECT_EQ(contents->horizontalScrollBar()->maximum(), 0);
+    // The page keeps the larger part of the window.
+    auto *page = w->findChild<QTextBrowser *>(QStringLiteral("txtPage"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(page->width(), contents->width());
 }
 
 TEST(HelpFile, HelpAskedFromAModalWindowStaysUsableAndOutlivesIt)

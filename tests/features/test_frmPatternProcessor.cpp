@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -182,6 +184,9 @@ TEST_F(PatternWindow, LayoutMenusAndMonospacedFaces)
     w->resize(w->width() + 200, w->height() + 150);
     QApplication::processEvents();
     EXPECT_EQ(w->cmdDownload->mapTo(w.get(), QPoint()), before);
+    // The status buttons lie inside their frame, below its title and top border.
+    for (QRadioButton *b : {w->optStatusEnable, w->optStatusDisable})
+        EXPECT_TRUE(w->fraStatus->contentsRect().contains(b->geometry())) << b->objectName().toStdString();
 }
 
 TEST_F(PatternWindow, AddModifyDeleteAndTheCurrentItem)
@@ -456,6 +461,73 @@ TEST_F(PatternWindow, EnterInABoxPressesNothingAndEscAsksTheCloseQuestion)
     EXPECT_EQ(t.dialogs.messageTexts(), QStringList({UnloadQuestion}));
     EXPECT_EQ(t.dialogs.messages().last().buttons, MsgButtons::YesNo);
     EXPECT_FALSE(w->isVisible());
+}
+
+// Typing, pasting and dropping into the two boxes: only what typing can enter gets in.
+TEST_F(PatternWindow, PastesAndDropsTakeOnlyWhatTypingCanEnter)
+{
+    open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    enum class Act { Type, Paste, Drop };
+    const auto put = [](QLineEdit *box, Act act, const QString &text) {
+        box->setFocus();
+        box->end(false);
+        switch (act) {
+        case Act::Type:
+            for (const QChar c : text) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(box, &press);
+            }
+            break;
+        case Act::Paste:
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Act::Drop: {
+            QMimeData data;
+            data.setText(text);
+            const QPoint at(box->width() - 4, box->height() / 2);  // after the text
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &drop);
+            break;
+        }
+        }
+    };
+    // Line breaks, a tab, ESC, DEL and a C1 control, alone (typed) or with text (pasted, dropped).
+    const QString controls[] = {QStringLiteral("\n"),      QStringLiteral("x\n"),   QStringLiteral("x\r\n"),
+                                QStringLiteral("a\tb"),    QStringLiteral("\x1b(s"), QString(QChar(0x7f)),
+                                QString(QChar(0x85)) + u'x'};
+    for (QLineEdit *box : {w->txtRegex, w->txtSub}) {
+        for (const Act act : {Act::Type, Act::Paste, Act::Drop}) {
+            box->setText(QStringLiteral("ab"));
+            for (const QString &text : controls) {
+                const QString input = act == Act::Type ? text.left(1) : text;
+                if (act == Act::Type && input.at(0).isPrint())
+                    continue;
+                put(box, act, input);
+                EXPECT_EQ(box->text(), QStringLiteral("ab"))
+                    << box->objectName().toStdString() << " act " << int(act) << " " << input.toUtf8().toHex().data();
+            }
+        }
+        // Text that typing can enter comes in whole, "<0x..>" escapes and blanks included.
+        box->clear();
+        put(box, Act::Type, QStringLiteral("^a "));
+        put(box, Act::Paste, QStringLiteral("<0x0D>(\\d+)"));
+        put(box, Act::Drop, QStringLiteral(" \u00e9$"));
+        EXPECT_EQ(box->text(), QStringLiteral("^a <0x0D>(\\d+) \u00e9$"));
+    }
+    w->cmdAdd->click();
+    const QList<QByteArray> jobs = sendBoth();
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(jobs[1], SettingsJobBytes(itemBlock("^a <0x0D>(\\d+) \xe9$", "^a \r(\\d+) \xe9$")));
+    const QString file = path(QStringLiteral("typed.ppx"));
+    t.dialogs.answerSave(file);
+    w->mnuFileSave_Click();
+    EXPECT_EQ(readFile(file), QByteArray("[ZORVPPX,v1.0]\r\n{{Status|||0}}{{ 0|||^a <0x0D>(\\d+) \xe9$@@@"
+                                         "^a <0x0D>(\\d+) \xe9$}}\r\n"));
 }
 
 // ---- the file ----

@@ -7,8 +7,10 @@
 #include "frmSeal.h"
 #include "frmSealPrint.h"
 #include "modUtilCrypt.h"
+#include "twips.h"
 #include "windowtest.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -21,6 +23,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -662,4 +666,29 @@ TEST_F(SealWindow, Screenshot)
         shot.save(dir + QStringLiteral("/frmSeal.png"));
         form.toImage(72).save(dir + QStringLiteral("/frmSealPrint.png"));
     }
+}
+
+// The resolution list keeps the layout's size and shows "(no change)" whole beside its arrow.
+TEST_F(SealWindow, TheResolutionListShowsItsWidestCaptionWhole)
+{
+    open(2);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QComboBox *list = w->cboResolution;
+    EXPECT_EQ(list->geometry(), TwipsRect(1725, 2520, 1230, 315));
+    EXPECT_EQ(list->currentText(), QStringLiteral("(no change)"));
+    QLineEdit *field = list->lineEdit();
+    // The line edit keeps 2 pixels on each side of its text.
+    EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(QStringLiteral("(no change)")) + 4);
+    // The arrow keeps room of its own and still opens the list.
+    QStyleOptionComboBox opt;
+    opt.initFrom(list);
+    opt.editable = true;
+    opt.subControls = QStyle::SC_All;
+    const QRect arrow = list->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, list);
+    EXPECT_GE(arrow.width(), 8);
+    EXPECT_GE(arrow.left(), field->geometry().right());
+    QTest::mouseClick(list, Qt::LeftButton, {}, arrow.center());
+    EXPECT_TRUE(list->view()->isVisible());
+    list->hidePopup();
 }

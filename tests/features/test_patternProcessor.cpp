@@ -157,6 +157,18 @@ TEST(PatternFile, ReadRecordsStopsAtTheFirstGapAndRefusesWhatItCannotTake)
     ASSERT_TRUE(read("", &on, &items));
     EXPECT_FALSE(on);
     EXPECT_TRUE(items.isEmpty());
+    // The first whole "@@@" splits, after shorter runs of "@".
+    ASSERT_TRUE(read("{{ 0|||x@@y@z@@@@w}}{{ 1|||@@@@@@}}", &on, &items));
+    EXPECT_EQ(items, PatternList({{"x@@y@z", "@w"}, {"", "@@@"}}));
+    // The window's lines: expression, substitution and an empty spacer per item.
+    {
+        clsKeyVal kv;
+        ASSERT_EQ(kv.DepersistBytes("[ZORVPPX,v1.0]\r\n{{ 0|||a@@@b}}{{ 1|||@@@}}\r\n", FileTag, false, Separator),
+                  ReadStatus::Ok);
+        QStringList lines;
+        ASSERT_TRUE(ReadRecordLines(kv, &on, &lines));
+        EXPECT_EQ(lines, QStringList({"a", "b", "", "", "", ""}));
+    }
 
     on = true;
     items = {{"kept", "kept"}};

@@ -6,11 +6,14 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -59,6 +62,56 @@ TEST(QtDialogs, MessageShowsALoneCrAsALineBreakAndNoMarkup)
     EXPECT_EQ(dialogs.message(nullptr, spec), MsgResult::Ok);
     EXPECT_EQ(shown, QStringLiteral("<b>Card</b> said:\nline two\nline three"));
     EXPECT_EQ(format, Qt::PlainText);
+}
+
+// A line that fits on the screen keeps its own breaks: no word is left alone before one.
+TEST(QtDialogs, MessageLinesThatFitAreNotBrokenAgain)
+{
+    QtDialogs dialogs;
+    int lines = 0, linesUnbroken = 0, labelWidth = 0, longest = 0;
+    onNextModal([&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        const int line = label->fontMetrics().lineSpacing();
+        lines = label->heightForWidth(label->width()) / line;
+        linesUnbroken = label->heightForWidth(100000) / line;
+        labelWidth = label->width();
+        for (const QString &l : box->text().split(QLatin1Char('\n')))
+            longest = std::max(longest, label->fontMetrics().horizontalAdvance(l));
+        // A picture of the box, written where ZORV_SCREENSHOT_DIR points, if set.
+        if (const QString dir = qEnvironmentVariable("ZORV_SCREENSHOT_DIR"); !dir.isEmpty())
+            box->grab().save(dir + QStringLiteral("/message.png"));
+        box->button(QMessageBox::Ok)->click();
+    });
+    const MessageSpec spec{QStringLiteral("Prior to selecting the ADMIN password, review the important information on \n"
+                                          "advanced security features located in your printer's documentation."),
+                           QStringLiteral("Notification"), MsgIcon::Information, MsgButtons::Ok, MsgResult::Ok};
+    EXPECT_EQ(dialogs.message(nullptr, spec), MsgResult::Ok);
+    EXPECT_EQ(linesUnbroken, 2);
+    EXPECT_EQ(lines, 2);
+    EXPECT_GE(labelWidth, longest);
+
+    // A line too long for the screen is still broken.
+    int longLines = 0;
+    onNextModal([&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        longLines = label->heightForWidth(label->width()) / label->fontMetrics().lineSpacing();
+        EXPECT_LE(box->width(), box->screen()->availableGeometry().width());
+        box->button(QMessageBox::Ok)->click();
+    });
+    QString tooLong;
+    for (int i = 0; i < 40; ++i)
+        tooLong += QStringLiteral("word%1 ").arg(i);
+    tooLong += QStringLiteral("\nand a second line");
+    EXPECT_EQ(dialogs.message(nullptr, {tooLong, QStringLiteral("Notification"), MsgIcon::Information, MsgButtons::Ok,
+                                        MsgResult::Ok}),
+              MsgResult::Ok);
+    EXPECT_GE(longLines, 3);
 }
 
 TEST(QtDialogs, OpenForSeveralFilesGivesThemInOrderOrNothing)
