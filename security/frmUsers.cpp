@@ -324,7 +324,11 @@ void frmUsers::cmdClear_Click()
 void frmUsers::cmdDeleteUser_Click()
 {
     const QString name = txtUser->text();
-    const int row = findName(name);
+    // The selected entry when the box shows it, else the first of that name.
+    const QList<QListWidgetItem *> selected = lstUsers->selectedItems();
+    int row = selected.isEmpty() ? -1 : lstUsers->row(selected.first());
+    if (row < 0 || lstUsers->item(row)->text() != name)
+        row = findName(name);
     // The administrator entry stays, whatever enabled the button.
     if (row > 0 && name != ctx.state.AdminUser) {
         const QSignalBlocker block(lstUsers);
