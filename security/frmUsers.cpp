@@ -103,8 +103,7 @@ frmUsers::frmUsers(const LoadKey &key, AppContext &context, QWidget *parent)
     };
     box(txtUser, "txtUser", form, TwipsRect(4200, 480, 1215, 375));
     box(txtPassword, "txtPassword", fraUser, TwipsRect(1560, 840, 1215, 375));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    MakePasswordBox(txtPassword);
     txtUser->raise();
 
     auto button = [this](QPushButton *&member, const char *name, const QString &caption, int x, int y,
