@@ -307,3 +307,9 @@ QString ApplyPasswordRule(QLineEdit *box, const QString &passwordChars, QString 
     last = filtered;
     return filtered;
 }
+
+void MakePasswordBox(QLineEdit *box)
+{
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+}

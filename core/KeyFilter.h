@@ -85,6 +85,9 @@ QString typedTextOf(const QKeyEvent *e);
 // those reach the box unfiltered, so Return, Esc, Tab and the editing shortcuts work.
 int keyAsciiOf(const QKeyEvent *e);
 
+// Makes box a password box of the program: each character shown as "*".
+void MakePasswordBox(QLineEdit *box);
+
 // ---- the password rule of the main window and the names and passwords window ----
 
 inline constexpr int PasswordRuleMaxLength = 8;

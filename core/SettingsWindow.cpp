@@ -391,22 +391,30 @@ QString SettingsWindow::WriteFile(const QString &path)
     return QStringLiteral("This window cannot write settings files.");
 }
 
-SettingsWindow::SaveOutcome SettingsWindow::SaveSettings()
+QString SaveFailedMessage(const QString &path, const QString &reason)
 {
-    if (CurrentFile.isEmpty())
-        return SaveSettingsAs();
-    const QString e = WriteFile(CurrentFile);
-    if (!e.isEmpty()) {
-        QString reason = e;
-        if (!reason.endsWith(QLatin1Char('.')))
-            reason += QLatin1Char('.');
-        tell(QStringLiteral("The settings could not be saved to \"%1\".\n%2")
-                 .arg(QDir::toNativeSeparators(CurrentFile), reason),
-             m_params.fileTitle.isEmpty() ? BaseCaption : m_params.fileTitle, MsgIcon::Exclamation);
+    QString why = reason;
+    if (!why.endsWith(QLatin1Char('.')))
+        why += QLatin1Char('.');
+    return QStringLiteral("The settings could not be saved to \"%1\".\n%2").arg(QDir::toNativeSeparators(path), why);
+}
+
+SettingsWindow::SaveOutcome SettingsWindow::writeSettings(const QString &path)
+{
+    if (const QString e = WriteFile(path); !e.isEmpty()) {
+        tell(SaveFailedMessage(path, e), m_params.fileTitle.isEmpty() ? BaseCaption : m_params.fileTitle,
+             MsgIcon::Exclamation);
         return SaveOutcome::Failed;
     }
     FileSaved = true;
     return SaveOutcome::Saved;
+}
+
+SettingsWindow::SaveOutcome SettingsWindow::SaveSettings()
+{
+    if (CurrentFile.isEmpty())
+        return SaveSettingsAs();
+    return writeSettings(CurrentFile);
 }
 
 SettingsWindow::SaveOutcome SettingsWindow::SaveSettingsAs()
@@ -419,10 +427,14 @@ SettingsWindow::SaveOutcome SettingsWindow::SaveSettingsAs()
     const QString path = ctx.platform.dialogs->saveFile(this, spec);
     if (path.isEmpty())
         return SaveOutcome::Cancelled;
-    setFolder(path);
-    CurrentFile = path;
-    updateCaption();
-    return SaveSettings();
+    // Only a file that was written becomes the window's file and folder.
+    const SaveOutcome outcome = writeSettings(path);
+    if (outcome == SaveOutcome::Saved) {
+        setFolder(path);
+        CurrentFile = path;
+        updateCaption();
+    }
+    return outcome;
 }
 
 void SettingsWindow::mnuFileSave_Click() { SaveSettings(); }

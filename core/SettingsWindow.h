@@ -265,6 +265,8 @@ private:
     void Form_Load();
     void buildMenus();
     void setFolder(const QString &chosenPath);
+    // Writes the settings to path; a failure is told with the path and the reason.
+    SaveOutcome writeSettings(const QString &path);
 
     SettingsWindowParams m_params;
     QWidget *m_form = nullptr;
@@ -281,6 +283,9 @@ public:
         this->SettingsWindow::Form_Load();
     }
 };
+
+// "The settings could not be saved to "<path>"." and, on the next line, the reason.
+QString SaveFailedMessage(const QString &path, const QString &reason);
 
 // ---- helpers for the controls of settings windows ----
 

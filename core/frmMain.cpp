@@ -25,7 +25,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -54,18 +53,6 @@ protected:
         if (e->buttons() != Qt::NoButton)
             return;
         QTableWidget::mouseMoveEvent(e);
-    }
-};
-
-// Password boxes show "*" for each character.
-class AsteriskStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return '*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
@@ -474,10 +461,7 @@ void frmMain::buildControls()
     txtAdminPassword = new QLineEdit(fr);
     txtAdminPassword->setObjectName(QStringLiteral("txtAdminPassword"));
     txtAdminPassword->setGeometry(TwipsRect(120, 600, 1935, 315));
-    txtAdminPassword->setEchoMode(QLineEdit::Password);
-    auto *asterisk = new AsteriskStyle;
-    asterisk->setParent(txtAdminPassword);
-    txtAdminPassword->setStyle(asterisk);
+    MakePasswordBox(txtAdminPassword);
     txtAdminPassword->setContextMenuPolicy(Qt::NoContextMenu);
     txtAdminPassword->setToolTip(QStringLiteral("Enter administrator password for selected printer"));
     connect(txtAdminPassword, &QLineEdit::textChanged, this, [this] { txtAdminPassword_Change(); });

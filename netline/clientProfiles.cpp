@@ -240,6 +240,7 @@ ProfileWriteResult WriteClientProfile(const QString &userDataDir, const QString 
 {
     ProfileWriteResult r;
     const QString path = ClientProfilePath(userDataDir, name);
+    r.path = path;
     if (path.isEmpty()) {
         r.profileError = QStringLiteral("it is not a valid client name");
         return r;
@@ -252,7 +253,7 @@ ProfileWriteResult WriteClientProfile(const QString &userDataDir, const QString 
     const QFileInfo existing(path);
     const bool exists = existing.exists() || existing.isSymLink();
     if (exists && (existing.isSymLink() || !existing.isFile() || clientList.indexOf(name, 1) < 0)) {
-        r.profileError = QStringLiteral("%1 is already there and is not the profile of a listed client").arg(quoted(path));
+        r.profileError = QStringLiteral("it is already there and is not the profile of a listed client");
         return r;
     }
     if (!exists && clientList.size() >= MaxListEntries) {

@@ -128,8 +128,9 @@ NetRecords ClientProfileRecords(const ClientProfile &profile);
 QByteArray ClientProfilePlain(const ClientProfile &profile);
 
 struct ProfileWriteResult {
+    QString path;  // the profile's file; empty when the name is refused
     // Empty when the profile was written; else the reason, for "The client's settings could not
-    // be saved to the profile "<name>": <reason>.". The list is then left as it was.
+    // be saved to the profile "<path>": <reason>.". The list is then left as it was.
     QString profileError;
     bool added = false;  // the name was appended to the given list (a new profile file)
     bool listWritten = false;

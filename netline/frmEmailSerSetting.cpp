@@ -1,5 +1,6 @@
 #include "frmEmailSerSetting.h"
 
+#include "KeyFilter.h"
 #include "frmEmailSerSettingPrint.h"
 #include "modOutput.h"
 #include "netlineRunState.h"
@@ -75,8 +76,7 @@ frmEmailSerSetting::frmEmailSerSetting(const LoadKey &key, AppContext &context, 
           QRect(240, 1260, 2160, 255));
     box(edtAccountPassword, "edtAccountPassword", 1200, 2895,
         "Specify the password of the account that existed in the specified server");
-    edtAccountPassword->setEchoMode(QLineEdit::Password);
-    edtAccountPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    MakePasswordBox(edtAccountPassword);
     label(lblPortNumber, "lblPortNumber", QStringLiteral("POP Port Number"), QRect(240, 1740, 2160, 255));
     box(edtPortNumber, "edtPortNumber", 1680, 735, "Specify the port number to access that email server");
     label(lblNormally, "lblNormally", QStringLiteral("(Normally 110)"), QRect(480, 1980, 1680, 225));

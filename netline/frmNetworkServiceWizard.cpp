@@ -1,5 +1,6 @@
 #include "frmNetworkServiceWizard.h"
 
+#include "KeyFilter.h"
 #include "appstate.h"
 #include "faces.h"
 #include "netKeys.h"
@@ -61,10 +62,10 @@ frmNetworkServiceWizard::frmNetworkServiceWizard(AppContext &context, QWidget *p
     box(edtUserName, "edtUserName", frame, 1440, 360, "Specify the username to access the device");
     label(lblDevicePassword, "lblDevicePassword", QStringLiteral("Password"), frame, 240, 840);
     box(edtDevicePassword, "edtDevicePassword", frame, 1440, 780, "Specify the password to access the device");
-    edtDevicePassword->setEchoMode(QLineEdit::Password);
+    MakePasswordBox(edtDevicePassword);
     label(lblPassword, "lblPassword", QStringLiteral("New Password"), frame, 240, 1260);
     box(edtPassword, "edtPassword", frame, 1440, 1200, "Specify the New Password to set for the device");
-    edtPassword->setEchoMode(QLineEdit::Password);
+    MakePasswordBox(edtPassword);
     // One group (same parent): choosing one clears the other, and neither can be cleared again.
     option(optEnable, "optEnable", QStringLiteral("Enable Network Services"), frame, 1800,
            "Enable some PCL Network Services");

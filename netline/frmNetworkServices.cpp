@@ -1,6 +1,7 @@
 #include "frmNetworkServices.h"
 
 #include "FocusFilter.h"
+#include "KeyFilter.h"
 #include "frmNetworkServicesPrint.h"
 #include "netKeys.h"
 #include "netlineRunState.h"
@@ -84,7 +85,7 @@ frmNetworkServices::frmNetworkServices(const LoadKey &key, AppContext &context, 
     box(edtUserName, "edtUserName", frame, 1440, 360, "Specify the username to access the device");
     label(lblDevicePassword, "lblDevicePassword", QStringLiteral("Password"), frame, QRect(240, 840, 1200, 255));
     box(edtDevicePassword, "edtDevicePassword", frame, 1440, 780, "Specify the password to access the device");
-    edtDevicePassword->setEchoMode(QLineEdit::Password);
+    MakePasswordBox(edtDevicePassword);
     button(btnOK, "btnOK", QStringLiteral("OK"), frame, QRect(3720, 570, 975, 375),
            "Set the specified password for the device");
     QFrame *rule = new QFrame(frame);
@@ -92,7 +93,7 @@ frmNetworkServices::frmNetworkServices(const LoadKey &key, AppContext &context, 
     rule->setGeometry(TwipsRect(240, 1245, 4455, 30));
     label(lblPassword, "lblPassword", QStringLiteral("New Password"), frame, QRect(240, 1500, 1200, 255));
     box(edtPassword, "edtPassword", frame, 1440, 1440, "Specify the New Password to set for the device");
-    edtPassword->setEchoMode(QLineEdit::Password);
+    MakePasswordBox(edtPassword);
     optEnable = new QRadioButton(QStringLiteral("Enable Network Services"), frame);
     optEnable->setObjectName(QStringLiteral("optEnable"));
     optEnable->setGeometry(TwipsRect(240, 2040, 3255, 300));

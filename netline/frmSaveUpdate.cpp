@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -291,7 +292,7 @@ QString frmSaveUpdate::WriteProfile()
     const ProfileWriteResult r =
         WriteClientProfile(ctx.state.UserDataDir, m_clientName, p, entries, readWhole, *ctx.platform.random);
     if (!r.profileError.isEmpty())
-        return r.profileError;
+        return SaveFailed.arg(QDir::toNativeSeparators(r.path.isEmpty() ? m_clientName : r.path), r.profileError);
     if (r.added && start)
         start->cboBank->addItem(m_clientName);
     if (!r.listError.isEmpty())
@@ -303,7 +304,7 @@ void frmSaveUpdate::SaveProfile()
 {
     m_clientName = edtBankName->text();
     if (const QString problem = WriteProfile(); !problem.isEmpty()) {
-        tell(SaveFailed.arg(m_clientName, problem), ProfileTitle, MsgIcon::Exclamation);
+        tell(problem, ProfileTitle, MsgIcon::Exclamation);
         return;
     }
     tell(SavedOnly);
@@ -350,7 +351,7 @@ void frmSaveUpdate::SaveAndUpdatePrinter()
     m_clientName = edtBankName->text();
     if (const QString problem = WriteProfile(); !problem.isEmpty()) {
         m_session->Close();
-        tell(SaveFailed.arg(m_clientName, problem), ProfileTitle, MsgIcon::Exclamation);
+        tell(problem, ProfileTitle, MsgIcon::Exclamation);
         return;
     }
     switch (sendUpdate()) {

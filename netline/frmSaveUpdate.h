@@ -32,7 +32,7 @@ inline const QString SavedToBankProfile = QStringLiteral("The client's settings 
 inline const QString Updated =
     QStringLiteral(" The selected printer has been updated with new settings.\r Reboot the printer now!");
 inline const QString PasswordIncorrect = QStringLiteral("The password is incorrect. Please try it again!");
-// %1 the client name, %2 the reason.
+// %1 the profile's path, %2 the reason.
 inline const QString SaveFailed = QStringLiteral("The client's settings could not be saved to the profile \"%1\": %2.");
 inline const QString CardUpdateFailed = QStringLiteral(
     "The network card of the selected printer could not be updated. The connection was lost.\rPlease try it "
@@ -92,7 +92,7 @@ private:
     void SaveProfile();
     void UpdateSelectedPrinter();
     void SaveAndUpdatePrinter();
-    // Empty when both files were written, else why not.
+    // Empty when the profile was written, else the message that says where and why not.
     QString WriteProfile();
     // Steps 1 to 4 of the update; false when one did not go through (told already, or to tell).
     enum class Sent { All, JobFailed, CardFailed };

@@ -196,10 +196,7 @@ void frmSequentialMICR::mnuFileSaveAsDef_Click()
     if (e.isEmpty())
         e = WriteFile(DefaultFile);
     if (!e.isEmpty()) {
-        if (!e.endsWith(QLatin1Char('.')))
-            e += QLatin1Char('.');
-        tell(QStringLiteral("The settings could not be saved to \"%1\".\n%2").arg(QDir::toNativeSeparators(DefaultFile), e),
-             Caption, MsgIcon::Exclamation);
+        tell(SaveFailedMessage(DefaultFile, e), Caption, MsgIcon::Exclamation);
         return;
     }
     FileSaved = true;

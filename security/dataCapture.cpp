@@ -93,10 +93,15 @@ std::optional<CaptureSettings> ReadCaptureLines(const LineSettingsText &lines, c
 {
     if (lines.lineCount() < FieldCount * 6)
         return std::nullopt;
+    // Each field begins with its caption: lines of anything else are not the window's file.
+    for (int k = 0; k < FieldCount; ++k)
+        if (unquoted(lines.value(k * 6)).trimmed().compare(QLatin1String(Fields[size_t(k)].caption),
+                                                           Qt::CaseInsensitive) != 0)
+            return std::nullopt;
     const QString first = fontList.value(0);
     CaptureSettings s;
     for (int k = 0; k < FieldCount; ++k) {
-        const int at = k * 6;  // the caption line, which is not read
+        const int at = k * 6;  // the caption line
         const QString font = unquoted(lines.value(at + 1));
         const bool known = fontList.contains(font);
         s.fonts[size_t(k)] = known ? font : first;

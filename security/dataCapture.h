@@ -96,7 +96,8 @@ void WriteCaptureLines(LineSettingsText &lines, const CaptureSettings &s);
 // The settings read from a file's lines (after the tag), checked against the font list: a font
 // the list does not hold reads as the list's first entry with every flag clear, a flag other
 // than "0" or "1" reads clear, and so does every flag of a field at the first entry; a missing
-// legacy flag reads clear. Nothing when the file ends before the ten fields are complete.
+// legacy flag reads clear. Nothing when the file ends before the ten fields are complete or a
+// field's first line is not its caption (quotes, blanks and letter case aside).
 std::optional<CaptureSettings> ReadCaptureLines(const LineSettingsText &lines, const QStringList &fontList);
 // Every field at the list's first entry (none when the list is empty), every flag clear.
 CaptureSettings NewCaptureSettings(const QStringList &fontList);

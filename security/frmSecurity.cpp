@@ -108,8 +108,7 @@ frmSecurity::frmSecurity(const LoadKey &key, AppContext &context, QWidget *paren
     label(lblPassword, "lblPassword", QStringLiteral("Decryption Password"), 240, 2460);
     box(edtDecryptionPassword, "edtDecryptionPassword", 240, 2700, 5655, security::PasswordMaxLength,
         "Sets the decryption password (must match the encryption password)");
-    edtDecryptionPassword->setEchoMode(QLineEdit::Password);
-    edtDecryptionPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    MakePasswordBox(edtDecryptionPassword);
     edtDecryptionPassword->setValidator(new PasswordValidator(edtDecryptionPassword));
     for (QLineEdit *pin : {edtPrinterPin, edtMICRPin}) {
         // Four typed or pasted digits; entering the box selects "(no change)", so typing replaces it.

@@ -103,8 +103,7 @@ frmUsers::frmUsers(const LoadKey &key, AppContext &context, QWidget *parent)
     };
     box(txtUser, "txtUser", form, TwipsRect(4200, 480, 1215, 375));
     box(txtPassword, "txtPassword", fraUser, TwipsRect(1560, 840, 1215, 375));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    MakePasswordBox(txtPassword);
     txtUser->raise();
 
     auto button = [this](QPushButton *&member, const char *name, const QString &caption, int x, int y,
@@ -324,7 +323,11 @@ void frmUsers::cmdClear_Click()
 void frmUsers::cmdDeleteUser_Click()
 {
     const QString name = txtUser->text();
-    const int row = findName(name);
+    // The selected entry when the box shows it, else the first of that name.
+    const QList<QListWidgetItem *> selected = lstUsers->selectedItems();
+    int row = selected.isEmpty() ? -1 : lstUsers->row(selected.first());
+    if (row < 0 || lstUsers->item(row)->text() != name)
+        row = findName(name);
     // The administrator entry stays, whatever enabled the button.
     if (row > 0 && name != ctx.state.AdminUser) {
         const QSignalBlocker block(lstUsers);

@@ -42,8 +42,7 @@ frmVerify::frmVerify(frmUsers *owner) : QDialog(owner), m_owner(owner)
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setGeometry(TwipsRect(2640, 1200, 1215, 375));
     txtPassword->setFont(FaceFont(QStringLiteral("Courier New"), 9.75));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    MakePasswordBox(txtPassword);
     txtPassword->setContextMenuPolicy(Qt::NoContextMenu);
     txtPassword->installEventFilter(this);
     connect(txtPassword, &QLineEdit::textChanged, this, [this, owner] {

@@ -4,6 +4,7 @@
 #include "modConstants.h"
 #include "modUtilCrypt.h"
 
+#include <QSet>
 #include <array>
 
 namespace {
@@ -107,11 +108,16 @@ QString UplWriteProblem(const UserList &list, const QString &adminUser, const QS
         return QStringLiteral("The list has no administrator entry.");
     if (list.passwords.size() != list.names.size())
         return QStringLiteral("The list is damaged.");
+    QSet<QString> seen;
+    seen.reserve(list.size());
     for (qsizetype k = 0; k < list.size(); ++k) {
         if (const QString e = nameProblem(list.names.at(k), chars); !e.isEmpty())
             return e;
         if (const QString e = textProblem(list.passwords.at(k), chars, "password"); !e.isEmpty())
             return e;
+        if (seen.contains(list.names.at(k)))
+            return QStringLiteral("The list holds the name \"%1\" twice.").arg(list.names.at(k));
+        seen.insert(list.names.at(k));
     }
     return {};
 }
@@ -134,6 +140,8 @@ ReadStatus ReadUpl(QByteArray bytes, int maxEntries, const QString &adminUser, c
     const qsizetype records = maxEntries == 1 ? 1 : std::min<qsizetype>(text.count('('), 1 << 18);
     list.names.reserve(records);
     list.passwords.reserve(records);
+    QSet<QString> seen;  // names compare exactly, as the window compares them
+    seen.reserve(records);
     qsizetype pos = 0;
     while (true) {
         const qsizetype open = all.indexOf('(', pos);
@@ -153,6 +161,9 @@ ReadStatus ReadUpl(QByteArray bytes, int maxEntries, const QString &adminUser, c
             return ReadStatus::WrongFile;
         if ((list.size() == 0) != (name == adminUser))
             return ReadStatus::WrongFile;
+        if (seen.contains(name))
+            return ReadStatus::WrongFile;
+        seen.insert(name);
         list.names << std::move(name);
         list.passwords << std::move(password);
         pos = close + 1;

@@ -183,6 +183,7 @@ TEST_F(ClientProfiles, AFailedProfileWriteAddsNothingAndLeavesTheListAlone)
     ASSERT_TRUE(readOnly.ok());
     r = WriteClientProfile(readOnly.path(), QStringLiteral("Acme"), untouched(), list, true, t.random);
     EXPECT_FALSE(r.profileError.isEmpty());
+    EXPECT_EQ(r.path, readOnly.path() + QStringLiteral("/Acme"));
     EXPECT_FALSE(r.added);
 
     EXPECT_EQ(list, QStringList{NewClient});

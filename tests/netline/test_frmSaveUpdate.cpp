@@ -12,6 +12,7 @@
 #include "netlineRunState.h"
 #include "netlineWindows.h"
 #include "networkServices.h"
+#include "tmpfs.h"
 #include "windowtest.h"
 #include "wizardPages.h"
 
@@ -21,11 +22,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -473,6 +477,33 @@ TEST_F(SaveUpdatePage, TheConnectionLeftOpenIsClosedByTheNextPressAndByBackNot)
     EXPECT_EQ(card.connections().size(), 1);
 }
 
+TEST_F(SaveUpdatePage, AProfileThatCannotBeWrittenIsToldWithItsPathAndTheReason)
+{
+    const auto expectRefused = [this](int error) {
+        tick(true, false);
+        page->btnOK->click();
+        const QList<Msg> got = messages();
+        ASSERT_EQ(got.size(), 1);
+        EXPECT_EQ(got[0].text, QStringLiteral("The client's settings could not be saved to the profile \"%1\": %2.")
+                                   .arg(QDir::toNativeSeparators(profilePath()), QString::fromLocal8Bit(std::strerror(error))));
+        EXPECT_EQ(got[0].title, ProfileTitle);
+        EXPECT_EQ(got[0].icon, MsgIcon::Exclamation);
+        EXPECT_FALSE(QFileInfo::exists(profilePath()));
+    };
+    {
+        SCOPED_TRACE("read-only UserData");
+        ReadOnlyFolder locked;
+        ASSERT_TRUE(locked.ok());
+        t.state().UserDataDir = locked.path();
+        expectRefused(SmallTmpfs::canMount() ? EROFS : EACCES);
+    }
+    SCOPED_TRACE("full disk");
+    ZORV_REQUIRE_TMPFS(fs, 256);
+    t.state().UserDataDir = fs.path();
+    ASSERT_TRUE(fs.fillLeaving(0));
+    expectRefused(ENOSPC);
+}
+
 TEST_F(SaveUpdatePage, AFailedStepEndsTheActionWithItsMessage)
 {
     fillSequential();
@@ -489,7 +520,8 @@ TEST_F(SaveUpdatePage, AFailedStepEndsTheActionWithItsMessage)
         page->btnOK->click();
         const QList<Msg> got = messages();
         ASSERT_EQ(got.size(), 1);
-        EXPECT_TRUE(got[0].text.startsWith("The client's settings could not be saved to the profile \"First Bank\": "))
+        EXPECT_TRUE(got[0].text.startsWith("The client's settings could not be saved to the profile \"" +
+                                           QDir::toNativeSeparators(profilePath()) + "\": "))
             << got[0].text.toStdString();
         EXPECT_TRUE(got[0].text.endsWith('.'));
         EXPECT_EQ(got[0].title, ProfileTitle);

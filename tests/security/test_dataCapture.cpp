@@ -122,7 +122,13 @@ TEST(DataCaptureFonts, LinesRoundTripAndHandWrittenFiles)
         {"unquoted values", [](QList<QByteArray> &l) { l[56] = "Beta"; l[61] = "0"; },
          [](CaptureSettings &w) { w.legacyDriver = false; }},
         {"lines after the last", [](QList<QByteArray> &l) { l << "garbage" << "\"1\""; }, [](CaptureSettings &) {}},
+        {"captions in other case, unquoted or padded", [](QList<QByteArray> &l) { l[1] = "\"CHECK DATE\""; l[7] = "Payee Name"; l[55] = "\" Transaction Number \""; },
+         [](CaptureSettings &) {}},
         {"ends inside the last field", [](QList<QByteArray> &l) { l.removeLast(); l.removeLast(); }, nullptr},
+        {"sixty-one lines of anything", [](QList<QByteArray> &l) { for (int k = 1; k < l.size(); ++k) l[k] = "\"1\""; }, nullptr},
+        {"fields out of order", [](QList<QByteArray> &l) { std::swap(l[1], l[7]); std::swap(l[2], l[8]); }, nullptr},
+        {"one caption missing, the lines shifted", [](QList<QByteArray> &l) { l.removeAt(13); l << "\"0\""; }, nullptr},
+        {"another field's caption", [](QList<QByteArray> &l) { l[49] = "\"Check Date\""; }, nullptr},
         {"tag only", [](QList<QByteArray> &l) { l = {l[0]}; }, nullptr},
     };
     for (const Case &c : cases) {

@@ -335,6 +335,9 @@ TEST_F(DataCaptureWindow, OpenAsksItsOwnQuestionAndRefusesWhatItCannotRead)
     QByteArray binary;
     for (int i = 0; i < 4096; ++i)
         binary += char((i * 131) & 0xff);
+    QByteArray taggedLines = "[ZORVZDC,v2.0]\r\n";
+    for (int i = 0; i < 200; ++i)
+        taggedLines += "\"line " + QByteArray::number(i) + "\"\r\n";
     struct Case {
         const char *what;
         QByteArray bytes;
@@ -347,6 +350,8 @@ TEST_F(DataCaptureWindow, OpenAsksItsOwnQuestionAndRefusesWhatItCannotRead)
         {"wrong tag", QByteArray(goodBytes).replace("[ZORVZDC,v2.0]", "[ZORVZDC,v1.0]"), false, true},
         {"truncated", goodBytes.left(goodBytes.size() / 2), false, true},
         {"tag and garbage", "[ZORVZDC,v2.0]\r\n\x01\x02\xff garbage\r\n", false, true},
+        {"tag and sixty lines of anything", taggedLines.first(taggedLines.indexOf("\"line 60\"")), false, true},
+        {"tag and many lines of anything", taggedLines, false, true},
         {"huge", huge, false, false},
         {"folder", QByteArray(), true, false},
     };

@@ -572,8 +572,11 @@ TEST_F(SecurityWindow, SaveRefusesValuesItWouldNotReadBack)
     EXPECT_FALSE(w->FileSaved);
     EXPECT_TRUE(t.dialogs.messages().last().text.contains(QStringLiteral("decryption password")));
 
-    // "{{" reads back unchanged, so it is kept.
+    // "{{" reads back unchanged, so it is kept. The refused file did not become the window's,
+    // so Save asks for a name again.
+    EXPECT_TRUE(w->CurrentFile.isEmpty());
     type(w->edtDecryptionPassword, QStringLiteral("{{fine"));
+    t.dialogs.answerSave(file);
     w->mnuFileSave_Click();
     EXPECT_TRUE(w->FileSaved);
     ASSERT_TRUE(QFileInfo::exists(file));

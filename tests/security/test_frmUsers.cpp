@@ -481,6 +481,25 @@ TEST_F(UsersWindow, BoxesListAndButtonsFollowTheEdits)
     EXPECT_EQ(t.dialogs.messages().size(), 1);  // the ADMIN notice
 }
 
+TEST_F(UsersWindow, DeleteRemovesTheSelectedEntry)
+{
+    // Two rows of one name, as no file or commit makes them any more: the one selected goes.
+    openShown(2);
+    w->lstUsers->addItems({QStringLiteral("BOB"), QStringLiteral("AL"), QStringLiteral("BOB")});
+    w->lstPasswords << QStringLiteral("X") << QString() << QStringLiteral("Y");
+    run({
+        {"select the second BOB", clickRow(3), "ADMIN,BOB,AL,BOB | ADM1,X,,Y | user=BOB pass=Y | on=PDC focus=lstUsers"},
+        {"Delete", click(w->cmdDeleteUser), "ADMIN,BOB,AL | ADM1,X, | user= pass= | on= focus=txtUser"},
+        {"select the first BOB", clickRow(1), "ADMIN,BOB,AL | ADM1,X, | user=BOB pass=X | on=PDC focus=lstUsers"},
+        {"Delete", click(w->cmdDeleteUser), "ADMIN,AL | ADM1, | user= pass= | on= focus=txtUser"},
+    });
+    // A name typed and left selects its entry, which Delete then removes.
+    run({
+        {"type AL and leave the box", both(type("al"), tab()), "ADMIN,AL | ADM1, | user=AL pass= | on=PADC focus=txtPassword"},
+        {"Delete", click(w->cmdDeleteUser), "ADMIN | ADM1 | user= pass= | on= focus=txtUser"},
+    });
+}
+
 TEST_F(UsersWindow, TheAdministratorEntryAndEmptyNamesAreRefusedByTheHandlersThemselves)
 {
     openShown(2);
@@ -754,6 +773,7 @@ TEST_F(UsersWindow, AFileTheWindowWouldNotHoldChangesNothing)
         {"no records", scrambledUpl(tag)},
         {"first is not the administrator", scrambledUpl(tag + "(BOB|X)")},
         {"a name too long", scrambledUpl(tag + "(ADMIN|X)(ABCDEFGHI|X)")},
+        {"a user twice", scrambledUpl(tag + "(ADMIN|PW)(BOB|X)(BOB|Y)")},
         {"another window's scrambled file", scrambledUpl("[ZORVPSF,v1.0]\r\n{{SCMM|MICR On}}\r\n")},
     };
     openShown(2);

@@ -116,6 +116,8 @@ TEST(UplFile, ReaderRefusesWhatTheWindowWouldNotHoldAndKeepsTheList)
         {"first is not the administrator", scrambled(tag + "(BOB|X)(ADMIN|PW)")},
         {"administrator in other case", scrambled(tag + "(Admin|PW)")},
         {"administrator twice", scrambled(tag + "(ADMIN|PW)(ADMIN|OTHER)")},
+        {"a user twice", scrambled(tag + "(ADMIN|PW)(BOB|X)(BOB|Y)")},
+        {"a user twice far apart", scrambled(tag + "(ADMIN|PW)(BOB|X)(AL|)(CY|Z)(BOB|X)")},
         {"a security options file", scrambled("[ZORVPSF,v1.0]\r\n{{SCMM|MICR On}}\r\n")},
     };
     for (const Case &c : cases) {
@@ -127,6 +129,9 @@ TEST(UplFile, ReaderRefusesWhatTheWindowWouldNotHoldAndKeepsTheList)
     UserList out;
     EXPECT_EQ(read(good, &out), ReadStatus::Ok);
     EXPECT_EQ(out, L({{"ADMIN", "PW"}, {"BOB", "X"}}));
+    // Names compare exactly: blanks make other names.
+    EXPECT_EQ(read(scrambled(tag + "(ADMIN|PW)(BOB|X)( BOB|Y)(BOB |Z)"), &out), ReadStatus::Ok);
+    EXPECT_EQ(out.names, QStringList({"ADMIN", "BOB", " BOB", "BOB "}));
 }
 
 TEST(UplFile, MaximumOneReadsTheFirstRecordOnlyOtherwiseEveryRecordLoads)
@@ -150,6 +155,7 @@ TEST(UplFile, WriterRefusesAListThatWouldNotReadBack)
     const QString admin = QStringLiteral("ADMIN");
     EXPECT_EQ(UplWriteProblem(L({{"ADMIN", "OK"}}), admin, PasswordCharsText), QString());
     for (const UserList &bad : {L({}), L({{"BOB", "X"}}), L({{"ADMIN", "lower"}}), L({{"ADMIN", "X"}, {"", "Y"}}),
-                                L({{"ADMIN", "X"}, {"NINECHARS", "Y"}})})
+                                L({{"ADMIN", "X"}, {"NINECHARS", "Y"}}),
+                                L({{"ADMIN", "X"}, {"BOB", "Y"}, {"BOB", "Z"}})})
         EXPECT_NE(UplWriteProblem(bad, admin, PasswordCharsText), QString()) << bad.names.join(',').toStdString();
 }

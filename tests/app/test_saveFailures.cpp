@@ -1,0 +1,164 @@
+// Every settings window, on a write that fails: the message names the file and says why, and
+// the window keeps its file, caption, folder and unsaved state.
+#include "SettingsWindow.h"
+#include "doubles.h"
+#include "featuresWindows.h"
+#include "frmMain.h"
+#include "netlineWindows.h"
+#include "resourcesWindows.h"
+#include "securityWindows.h"
+#include "tmpfs.h"
+#include "windowRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+class SaveFailures : public ::testing::Test {
+protected:
+    TestContext t;
+
+    void SetUp() override
+    {
+        t.setPrinters({QStringLiteral("MICR-1")});
+        t.state().ProductCode = 2;
+        RegisterSecurityWindows();
+        RegisterFeaturesWindows();
+        RegisterResourcesWindows();
+        RegisterNetlineWindows();
+        t.dialogs.acceptUnscriptedMessages = true;  // what a window's load may say
+    }
+    void TearDown() override { ClearWindowRegistry(); }
+
+    // Each settings window the main window opens, by name.
+    std::vector<std::pair<QString, std::unique_ptr<SettingsWindow>>> windows()
+    {
+        std::vector<std::pair<QString, std::unique_ptr<SettingsWindow>>> out;
+        for (const frmMain::WindowItem &item : frmMain::WindowItems()) {
+            const QString name = QLatin1String(item.window);
+            if (std::any_of(out.begin(), out.end(), [&](const auto &w) { return w.first == name; }))
+                continue;
+            std::unique_ptr<QDialog> d(CreateWindow(name, t.ctx, nullptr));
+            if (auto *w = qobject_cast<SettingsWindow *>(d.get())) {
+                d.release();
+                out.emplace_back(name, std::unique_ptr<SettingsWindow>(w));
+            }
+        }
+        return out;
+    }
+
+    // The one message of the last command.
+    MessageSpec onlyMessage()
+    {
+        const QList<MessageSpec> m = t.dialogs.messages();
+        EXPECT_EQ(m.size(), 1);
+        t.dialogs.log.clear();
+        return m.value(0);
+    }
+};
+
+struct Kept {
+    QString file, caption, folder;
+    QByteArray bytes;
+};
+
+Kept keptOf(TestContext &t, SettingsWindow &w)
+{
+    return {w.CurrentFile, w.windowTitle(), t.settings.get(t.state().FoldersSection, w.Tag, QString()),
+            readFile(w.CurrentFile)};
+}
+
+// The window after a failed save: the message names target and reason; file, caption, folder,
+// old bytes and the unsaved state are as they were, and nothing is left at target.
+void expectKept(TestContext &t, SettingsWindow &w, const Kept &kept, const MessageSpec &m, const QString &target,
+                const QString &reason)
+{
+    EXPECT_EQ(m.text, QStringLiteral("The settings could not be saved to \"%1\".\n%2.")
+                          .arg(QDir::toNativeSeparators(target), reason));
+    EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(w.CurrentFile, kept.file);
+    EXPECT_EQ(w.windowTitle(), kept.caption);
+    EXPECT_EQ(t.settings.get(t.state().FoldersSection, w.Tag, QString()), kept.folder);
+    EXPECT_EQ(readFile(kept.file), kept.bytes);
+    EXPECT_FALSE(w.FileSaved);
+    if (target != kept.file)
+        EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+}  // namespace
+
+TEST_F(SaveFailures, SaveAsToAReadOnlyFolderKeepsTheWindowsFile)
+{
+    ReadOnlyFolder locked;
+    ASSERT_TRUE(locked.ok());
+    // A read-only mount as root, a folder without write permission otherwise.
+    const QString reason = systemText(SmallTmpfs::canMount() ? EROFS : EACCES);
+    const auto all = windows();
+    ASSERT_GE(all.size(), 14u);
+    for (const auto &[name, w] : all) {
+        SCOPED_TRACE(name.toStdString());
+        t.dialogs.log.clear();
+        const QString first = t.tempDir + QStringLiteral("/kept/") + name + QStringLiteral(".set");
+        QDir().mkpath(t.tempDir + QStringLiteral("/kept"));
+        t.dialogs.answerSave(first);
+        ASSERT_EQ(w->SaveSettingsAs(), SettingsWindow::SaveOutcome::Saved);
+        ASSERT_EQ(w->CurrentFile, first);
+        const Kept kept = keptOf(t, *w);
+        t.dialogs.log.clear();
+
+        w->FileSaved = false;
+        const QString target = locked.path() + QLatin1Char('/') + name + QStringLiteral(".set");
+        t.dialogs.answerSave(target);
+        w->mnuFileSaveAs->trigger();
+        expectKept(t, *w, kept, onlyMessage(), target, reason);
+
+        // The next dialog starts at the kept file; Save writes there.
+        t.dialogs.answerSave(QString());
+        w->mnuFileSaveAs->trigger();
+        ASSERT_EQ(t.dialogs.log.size(), 1);
+        EXPECT_EQ(t.dialogs.log.at(0).file.fileName, first);
+        EXPECT_EQ(t.dialogs.log.at(0).file.directory, kept.folder);
+        t.dialogs.log.clear();
+        w->mnuFileSave->trigger();
+        EXPECT_TRUE(t.dialogs.messages().isEmpty());
+        EXPECT_TRUE(w->FileSaved);
+        EXPECT_EQ(w->CurrentFile, first);
+    }
+    EXPECT_TRUE(t.dialogs.allAnswersUsed());
+}
+
+TEST_F(SaveFailures, SaveAndSaveAsOnAFullDiskSayWhyAndKeepTheOldFile)
+{
+    ZORV_REQUIRE_TMPFS(fs, 256);
+    const QString full = systemText(ENOSPC);
+    for (const auto &[name, w] : windows()) {
+        SCOPED_TRACE(name.toStdString());
+        t.dialogs.log.clear();
+        const QString first = fs.path() + QLatin1Char('/') + name + QStringLiteral(".set");
+        t.dialogs.answerSave(first);
+        ASSERT_EQ(w->SaveSettingsAs(), SettingsWindow::SaveOutcome::Saved);
+        const Kept kept = keptOf(t, *w);
+        ASSERT_FALSE(kept.bytes.isEmpty());
+        t.dialogs.log.clear();
+
+        ASSERT_TRUE(fs.fillLeaving(0));
+        w->FileSaved = false;
+        w->mnuFileSave->trigger();
+        expectKept(t, *w, kept, onlyMessage(), first, full);
+
+        const QString second = fs.path() + QStringLiteral("/second-") + name + QStringLiteral(".set");
+        t.dialogs.answerSave(second);
+        w->mnuFileSaveAs->trigger();
+        expectKept(t, *w, kept, onlyMessage(), second, full);
+        fs.release();
+        w->FileSaved = true;
+    }
+    EXPECT_TRUE(t.dialogs.allAnswersUsed());
+}
