@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 // Keys may hold '/' (printer instances); QSettings would read that as a group,
 // so names are stored percent-encoded and decoded on the way out.
@@ -175,6 +177,28 @@ bool fileReadsBackWhole(const QString &path)
     }
 }
 
+// Why Qt could not write the file when its steps before the format's writer failed (the file
+// opened for writing, a lock file and a temporary beside it): the system's reason, found by the
+// same steps, or empty. The file itself is only opened, never changed.
+QString whyNotWritten(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists()) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadWrite))
+            return f.errorString();
+    } else if (!QDir(info.absolutePath()).exists()) {
+        return QStringLiteral("the folder %1 cannot be made").arg(info.absolutePath());
+    }
+    QTemporaryFile probe(info.absolutePath() + QStringLiteral("/.XXXXXX.probe"));
+    if (!probe.open())
+        return probe.errorString();
+    const QByteArray page(4096, '\n');
+    if (probe.write(page) != page.size() || !probe.flush())
+        return probe.errorString();
+    return {};
+}
+
 } // namespace
 
 bool IniReadsBackWhole(const QByteArray &text) { return linesReadBackWhole(text.cbegin(), text.cend()); }
@@ -238,7 +262,9 @@ QString QSettingsStore::flush()
     m_settings->sync();
     if (m_settings->status() == QSettings::NoError)
         return {};
-    const QString reason = g_writeError.isEmpty() ? QStringLiteral("the file or its folder cannot be written") : g_writeError;
+    QString reason = g_writeError.isEmpty() ? whyNotWritten(m_settings->fileName()) : g_writeError;
+    if (reason.isEmpty())
+        reason = QStringLiteral("the file or its folder cannot be written");
     return QStringLiteral("The settings could not be saved to %1: %2. The file keeps the settings it had.")
         .arg(m_settings->fileName(), reason);
 }

@@ -98,6 +98,40 @@ TEST(SettingsStore, FullDiskKeepsTheFileWholeAndSaysWhy)
     EXPECT_EQ(again.getAll(section).size(), 20);
 }
 
+TEST(SettingsStore, AFullDiskOrAFolderNobodyWritesIsToldWithTheSystemsReason)
+{
+    // No page left at all: Qt's own steps before the write (its lock file) fail.
+    ZORV_REQUIRE_TMPFS(fs, 256);
+    const QString ini = fs.path() + QStringLiteral("/zorv.ini");
+    const QString section = QStringLiteral("Product Type");
+    {
+        QSettingsStore s(ini);
+        ASSERT_TRUE(s.save(section, QStringLiteral("A"), QStringLiteral("MICR Printer")));
+        ASSERT_EQ(s.flush(), QString());
+    }
+    const QByteArray before = readFile(ini);
+    ASSERT_TRUE(fs.fillLeaving(0));
+    {
+        QSettingsStore s(ini);
+        ASSERT_TRUE(s.save(section, QStringLiteral("B"), QStringLiteral("Other Printer")));
+        const QString e = s.flush();
+        EXPECT_EQ(e, QStringLiteral("The settings could not be saved to %1: No space left on device. The file keeps the "
+                                    "settings it had.").arg(ini));
+    }
+    EXPECT_TRUE(readFile(ini) == before);
+    EXPECT_EQ(QDir(fs.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "only the file and the filler";
+
+    // A new store in a read-only file system.
+    ReadOnlyFolder ro;
+    ASSERT_TRUE(ro.ok());
+    const QString other = ro.path() + QStringLiteral("/zorv.ini");
+    QSettingsStore s(other);
+    ASSERT_TRUE(s.save(section, QStringLiteral("A"), QStringLiteral("MICR Printer")));
+    const QString e = s.flush();
+    EXPECT_TRUE(e.startsWith(QStringLiteral("The settings could not be saved to %1: ").arg(other))) << e.toStdString();
+    EXPECT_TRUE(e.contains(QStringLiteral("Read-only file system"))) << e.toStdString();
+}
+
 TEST(SettingsStore, FileThatDoesNotReadBackWholeIsWarnedAboutAndNeverRewritten)
 {
     QTemporaryDir dir;
