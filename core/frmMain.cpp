@@ -682,6 +682,10 @@ bool frmMain::Form_Load()
     if (txtAdminPassword->isEnabled())
         txtAdminPassword->setFocus();
     ProductChange();
+    // A type without password disables the box, which hands the focus on to the drop-down
+    // button; the button takes no keys, so the keyboard starts in the list instead.
+    if (!txtAdminPassword->isEnabled())
+        fgPrinters->setFocus();
 
     const QString problem = m_ctx.platform.settings->problem();
     if (!problem.isEmpty())

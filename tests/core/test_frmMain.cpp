@@ -576,6 +576,51 @@ TEST_F(MainWindow, ProductPopupOpensOnTabIntoTheButtonOnly)
     EXPECT_EQ(popups, 2);
 }
 
+TEST_F(MainWindow, FirstActivationLeavesTheKeyboardUsable)
+{
+    // A fresh install: every printer "Other Printer", the password box disabled. Keys go where
+    // the real keyboard's go: to the application's focus widget.
+    t.printers.add("A", "", "", true);
+    t.printers.add("B");
+    t.printers.add("C");
+    load();
+    ASSERT_FALSE(form->txtAdminPassword->isEnabled());
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto focusName = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)");
+    };
+    const auto key = [&](Qt::Key k) {
+        QWidget *w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, k);
+        settle();
+    };
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    settle();
+    EXPECT_EQ(popups, 0);
+    EXPECT_EQ(focusName(), QStringLiteral("fgPrinters"));
+
+    // The arrows move through the list, as after a click into it.
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid()->currentRow(), 1);
+    EXPECT_EQ(t.state().PrinterIndex, 1);
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    EXPECT_EQ(grid()->currentRow(), 1);
+    // Tab goes on to the drop-down button (the disabled box is skipped), which opens the popup
+    // and gives the keyboard back to the list.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(focusName(), QStringLiteral("fgPrinters"));
+    key(Qt::Key_Up);
+    EXPECT_EQ(grid()->currentRow(), 0);
+}
+
 TEST_F(MainWindow, UnknownStoredCaptionActsAsOtherPrinterAndIsKept)
 {
     t.printers.add("A", "", "", true);
