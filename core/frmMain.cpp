@@ -646,6 +646,8 @@ bool frmMain::Form_Load()
             for (int c = 0; c < ColCount; ++c) {
                 auto *item = new QTableWidgetItem(cells[c]);
                 item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                if (c == ColPort)
+                    item->setToolTip(cells[c]);  // the column shows only the start of a long address
                 fgPrinters->setItem(r, c, item);
             }
         }
