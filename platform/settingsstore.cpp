@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <algorithm>
 
 // Keys may hold '/' (printer instances); QSettings would read that as a group,
 // so names are stored percent-encoded and decoded on the way out.
@@ -155,25 +156,31 @@ bool fileReadsBackWhole(const QString &path)
         return true;
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    QByteArray piece(1 << 20, Qt::Uninitialized);
-    QByteArray line;  // a line whose end has not been read yet
+    QByteArray piece(64 << 10, Qt::Uninitialized);
+    QByteArray line;  // the start of a line whose end has not been read yet
     for (;;) {
         const qint64 n = f.read(piece.data(), piece.size());
         if (n < 0)
             return false;
         if (n == 0)
             return linesReadBackWhole(line.cbegin(), line.cend());
-        const char *begin = piece.constData(), *end = begin + n, *last = end;
-        while (last > begin && !isLineEnd(last[-1]))
-            --last;
-        if (last == begin) {
-            line.append(begin, n);
-            continue;
+        const char *p = piece.constData(), *end = p + n;
+        if (!line.isEmpty()) {
+            const char *lineEnd = std::find_if(p, end, isLineEnd);
+            line.append(p, lineEnd - p);
+            if (lineEnd == end)
+                continue;
+            if (!lineReadsBackWhole(line.cbegin(), line.cend(), true))
+                return false;
+            line.clear();
+            p = lineEnd + 1;
         }
-        line.append(begin, last - begin);
-        if (!linesReadBackWhole(line.cbegin(), line.cend()))
+        const char *last = end;
+        while (last > p && !isLineEnd(last[-1]))
+            --last;
+        if (!linesReadBackWhole(p, last))
             return false;
-        line = QByteArray(last, end - last);
+        line.append(last, end - last);
     }
 }
 

@@ -168,19 +168,16 @@ TEST(SettingsStore, FileThatDoesNotReadBackWholeIsWarnedAboutAndNeverRewritten)
 
 TEST(SettingsStore, LongFilesAreCheckedAcrossTheReadersPieces)
 {
-    // The file is checked in pieces of 1 MiB: each construct starts at every offset around the
-    // end of the first piece.
+    // The file is checked in pieces of 64 KiB: each construct is put so that every one of its
+    // bytes, and the line end before it, meets the end of the first piece.
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("s.ini"));
-    const qsizetype piece = 1 << 20;
-    const auto filler = [](qsizetype size) {
-        QByteArray t = "[Notes]\n";
-        for (int i = 0; t.size() < size - 40; ++i)
-            t += "n" + QByteArray::number(i) + "=\"a;b=c\" ; note\n";
-        return t + QByteArray(size - t.size() - 1, ' ') + '\n';
+    const qsizetype piece = 64 << 10;
+    const auto filler = [](qsizetype size) {  // a section and a long comment, then a line end
+        return "[Notes]\n;" + QByteArray(size - 10, ' ') + '\n';
     };
     const struct {
-        const char *construct;
+        QByteArray construct;
         bool whole;
     } cases[] = {
         {"x=\"open\nA=1\n", false},
@@ -191,16 +188,16 @@ TEST(SettingsStore, LongFilesAreCheckedAcrossTheReadersPieces)
         {"; note \" =\r\n\r\n[B]\r\nA=1\r\n", true},
     };
     for (const auto &c : cases)
-        for (qsizetype offset = piece - 6; offset <= piece + 1; ++offset) {
-            SCOPED_TRACE(testing::Message() << c.construct << " at " << offset);
+        for (qsizetype offset = piece - c.construct.size(); offset <= piece + 1; ++offset) {
+            SCOPED_TRACE(testing::Message() << c.construct.constData() << " at " << offset);
             const QByteArray text = filler(offset) + c.construct;
             ASSERT_TRUE(writeFile(ini, text));
             QSettingsStore s(ini);
             EXPECT_EQ(s.problem().isEmpty(), c.whole) << s.problem().toStdString();
             EXPECT_EQ(IniReadsBackWhole(text), c.whole);
         }
-    // One line longer than a piece.
-    const QByteArray value(3 * piece, 'v');
+    // A line longer than many pieces.
+    const QByteArray value(40 * piece, 'v');
     ASSERT_TRUE(writeFile(ini, "[Notes]\nlong=" + value + "\r\nshort=1"));
     QSettingsStore s(ini);
     EXPECT_EQ(s.problem(), QString());
