@@ -20,7 +20,8 @@
 namespace {
 
 // SIGTERM, SIGINT and SIGHUP (logout, kill, Ctrl+C) close the main window the normal way, so the
-// product types are saved. A signal that arrives during the load is acted on once it is done.
+// product types are saved. A signal that arrives during the load is acted on once it is done; one
+// that arrives while the window is closing (its message of a failed save waits) ends the program.
 int signalPipe[2] = {-1, -1};
 
 void onSignal(int)
@@ -42,10 +43,10 @@ void closeOnTermination(AppContext &ctx, bool &ready, bool &pending)
             // A message of the load (no printer, no spooler) is closed, so the program can end.
             if (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
-        } else if (ctx.state.MainForm)
+        } else if (ctx.state.MainForm && !ctx.state.MainForm->unloading())
             ctx.state.MainForm->close();
         else
-            QCoreApplication::exit(0);
+            QCoreApplication::exit(0);  // also ends the loop of a message that waits
     });
     struct sigaction sa = {};
     sa.sa_handler = onSignal;

@@ -630,6 +630,8 @@ bool frmMain::Form_Load()
             for (int c = 0; c < ColCount; ++c) {
                 auto *item = new QTableWidgetItem(cells[c]);
                 item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                if (c == ColPort)
+                    item->setToolTip(cells[c]);  // the column shows only the start of a long address
                 fgPrinters->setItem(r, c, item);
             }
         }
@@ -666,6 +668,10 @@ bool frmMain::Form_Load()
     if (txtAdminPassword->isEnabled())
         txtAdminPassword->setFocus();
     ProductChange();
+    // A type without password disables the box, which hands the focus on to the drop-down
+    // button; the button takes no keys, so the keyboard starts in the list instead.
+    if (!txtAdminPassword->isEnabled())
+        fgPrinters->setFocus();
 
     const QString problem = m_ctx.platform.settings->problem();
     if (!problem.isEmpty())

@@ -32,6 +32,8 @@ public:
     bool Form_Load();
     // Saves the product types (when changed) and ends the program.
     void Form_Unload();
+    // Whether Form_Unload has begun (its message of a failed save may be waiting).
+    bool unloading() const { return m_unloaded; }
     // Applies the product type shown in txtProduct.
     void ProductChange();
     void LoadProductTypes();

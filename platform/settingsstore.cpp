@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <algorithm>
 
 // Keys may hold '/' (printer instances); QSettings would read that as a group,
 // so names are stored percent-encoded and decoded on the way out.
@@ -32,8 +35,8 @@ bool scratchRead(const QByteArray &text, QSettings::SettingsMap &map)
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
         return false;
-    for (const QString &key : ini.allKeys())
-        map.insert(key, ini.value(key));
+    for (const QString &key : ini.allKeys())  // sorted: each goes at the end
+        map.insert(map.cend(), key, ini.value(key));
     return true;
 }
 
@@ -96,59 +99,132 @@ public:
     bool eventFilter(QObject *, QEvent *e) override { return e->type() == QEvent::UpdateRequest; }
 };
 
-} // namespace
+// Qt's logical lines can run over line ends (an open quote, a backslash before a line end),
+// and such a line fails the check; so every line that passes is one line of the text, and the
+// lines can be checked one by one, in one pass.
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-bool IniReadsBackWhole(const QByteArray &d)
+// A line, without its line end: blank, a ';' comment, a section, or "name=value" (an "="
+// outside quotes), with no quote open and no backslash before the line end it has.
+bool lineReadsBackWhole(const char *p, const char *end, bool hasLineEnd)
 {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    qsizetype i = 0;
-    const qsizetype n = d.size();
-    while (i < n) {
-        while (i < n && isSpace(d.at(i)))
-            ++i;
-        if (i >= n)
-            break;
-        if (d.at(i) == ';') {  // a comment, to the end of the line
-            while (i < n && d.at(i) != '\n' && d.at(i) != '\r')
-                ++i;
-            continue;
-        }
-        // One logical line as Qt reads it: quotes and backslashes can carry it over line ends.
-        const qsizetype start = i;
-        bool inQuotes = false, equals = false, overLineEnd = false;
-        for (; i < n; ++i) {
-            const char c = d.at(i);
-            if (c == '"') {
-                inQuotes = !inQuotes;
-            } else if (c == '\\') {
-                if (i + 1 < n && (d.at(i + 1) == '\n' || d.at(i + 1) == '\r'))
-                    overLineEnd = true;
-                ++i;
-            } else if (c == '=') {
-                equals = equals || !inQuotes;
-            } else if (c == '\n' || c == '\r') {
-                if (!inQuotes)
-                    break;
-                overLineEnd = true;
-            } else if (c == ';' && !inQuotes) {
-                break;  // the rest of the line is a comment
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\v' || *p == '\f'))
+        ++p;
+    if (p == end || *p == ';')
+        return true;
+    const bool section = *p == '[';
+    bool inQuotes = false, equals = false;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == '\\') {
+            if (++p == end) {
+                if (hasLineEnd)
+                    return false;  // it carries the next line into this one
+                break;
             }
+        } else if (c == '=') {
+            equals = equals || !inQuotes;
+        } else if (c == ';' && !inQuotes) {
+            break;  // the rest of the line is a comment
         }
-        if (overLineEnd || (d.at(start) != '[' && !equals))
+    }
+    return !(inQuotes && hasLineEnd) && (section || equals);
+}
+
+// The lines of [p, end); the text after the last line end is the end of the file's text.
+bool linesReadBackWhole(const char *p, const char *end)
+{
+    while (p < end) {
+        const char *lineEnd = p;
+        while (lineEnd < end && !isLineEnd(*lineEnd))
+            ++lineEnd;
+        if (!lineReadsBackWhole(p, lineEnd, lineEnd < end))
             return false;
+        p = lineEnd < end ? lineEnd + 1 : end;
     }
     return true;
 }
 
+// The file read in pieces, each checked up to its last line end; a file that is missing is
+// an empty store.
+bool fileReadsBackWhole(const QString &path)
+{
+    QFile f(path);
+    if (!f.exists())
+        return true;
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray piece(64 << 10, Qt::Uninitialized);
+    QByteArray line;  // the start of a line whose end has not been read yet
+    for (;;) {
+        const qint64 n = f.read(piece.data(), piece.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return linesReadBackWhole(line.cbegin(), line.cend());
+        const char *p = piece.constData(), *end = p + n;
+        if (!line.isEmpty()) {
+            const char *lineEnd = std::find_if(p, end, isLineEnd);
+            line.append(p, lineEnd - p);
+            if (lineEnd == end)
+                continue;
+            if (!lineReadsBackWhole(line.cbegin(), line.cend(), true))
+                return false;
+            line.clear();
+            p = lineEnd + 1;
+        }
+        const char *last = end;
+        while (last > p && !isLineEnd(last[-1]))
+            --last;
+        if (!linesReadBackWhole(p, last))
+            return false;
+        line.append(last, end - last);
+    }
+}
+
+// Why Qt could not write the file when its steps before the format's writer failed (the file
+// opened for writing, a lock file and a temporary beside it): the system's reason, found by the
+// same steps, or empty. The file itself is only opened, never changed.
+QString whyNotWritten(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists()) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadWrite))
+            return f.errorString();
+    } else if (!QDir(info.absolutePath()).exists()) {
+        return QStringLiteral("the folder %1 cannot be made").arg(info.absolutePath());
+    }
+    QTemporaryFile probe(info.absolutePath() + QStringLiteral("/.XXXXXX.probe"));
+    if (!probe.open())
+        return probe.errorString();
+    const QByteArray page(4096, '\n');
+    if (probe.write(page) != page.size() || !probe.flush())
+        return probe.errorString();
+    return {};
+}
+
+} // namespace
+
+bool IniReadsBackWhole(const QByteArray &text) { return linesReadBackWhole(text.cbegin(), text.cend()); }
+
 QSettingsStore::QSettingsStore(const QString &iniPath)
 {
-    if (iniPath.isEmpty())
-        m_settings = std::make_unique<QSettings>(checkedIniFormat(), QSettings::UserScope,
-                                                 QStringLiteral("zorv-printer-utility"), QStringLiteral("zorv-printer-utility"));
-    else
-        m_settings = std::make_unique<QSettings>(iniPath, checkedIniFormat());
+    const auto open = [&iniPath](QSettings::Format format) {
+        const QString app = QStringLiteral("zorv-printer-utility");
+        return iniPath.isEmpty() ? std::make_unique<QSettings>(format, QSettings::UserScope, app, app)
+                                 : std::make_unique<QSettings>(iniPath, format);
+    };
+    // Qt reads its own INI format section by section, as the sections are asked for. QSettings
+    // objects on one path share what Qt has read, so the checked format's object finds the file
+    // read already and leaves its reader (a whole second parse) for a file changed meanwhile.
+    const std::unique_ptr<QSettings> reader = open(QSettings::IniFormat);
+    m_settings = open(checkedIniFormat());
     m_settings->installEventFilter(new NoAutoSync(m_settings.get()));
-    m_broken = m_settings->status() != QSettings::NoError;
+    m_broken = reader->status() != QSettings::NoError || m_settings->status() != QSettings::NoError ||
+               !fileReadsBackWhole(m_settings->fileName());
 }
 
 QSettingsStore::~QSettingsStore() { (void)flush(); }
@@ -193,7 +269,9 @@ QString QSettingsStore::flush()
     m_settings->sync();
     if (m_settings->status() == QSettings::NoError)
         return {};
-    const QString reason = g_writeError.isEmpty() ? QStringLiteral("the file or its folder cannot be written") : g_writeError;
+    QString reason = g_writeError.isEmpty() ? whyNotWritten(m_settings->fileName()) : g_writeError;
+    if (reason.isEmpty())
+        reason = QStringLiteral("the file or its folder cannot be written");
     return QStringLiteral("The settings could not be saved to %1: %2. The file keeps the settings it had.")
         .arg(m_settings->fileName(), reason);
 }

@@ -32,6 +32,25 @@ zorv_ensure_packages() {
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
 }
 
+# The packages scripts/run and scripts/fake-card need: the build's and the demo's (the fuzzing
+# and test-only tools are left to scripts/test). ZORV_SKIP_INSTALL=1 skips the check.
+zorv_ensure_demo_packages() {
+    [[ "${ZORV_SKIP_INSTALL:-}" == 1 ]] && return 0
+    local need=() p
+    for p in "${ZORV_PACKAGES[@]}"; do
+        case "$p" in clang|libclang-rt-*|poppler-utils|imagemagick) ;; *) need+=("$p") ;; esac
+    done
+    zorv_ensure_packages "${need[@]}"
+}
+
+# Before a build: a tree without the program yet compiles all of it, which takes minutes.
+zorv_note_first_build() {
+    [[ -x "$1/bin/zorv-printer-utility" ]] && return 0
+    zorv_log "first build in $1: compiling the program takes minutes (6 min 24 s at 8 jobs," \
+        "12 min 26 s at 4, on a busy machine);" \
+        "later runs build only what changed"
+}
+
 # Configures a tree (idempotent): zorv_configure <build-dir> [cmake args...]
 zorv_configure() {
     local dir=$1; shift

@@ -14,9 +14,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
@@ -576,6 +578,51 @@ TEST_F(MainWindow, ProductPopupOpensOnTabIntoTheButtonOnly)
     EXPECT_EQ(popups, 2);
 }
 
+TEST_F(MainWindow, FirstActivationLeavesTheKeyboardUsable)
+{
+    // A fresh install: every printer "Other Printer", the password box disabled. Keys go where
+    // the real keyboard's go: to the application's focus widget.
+    t.printers.add("A", "", "", true);
+    t.printers.add("B");
+    t.printers.add("C");
+    load();
+    ASSERT_FALSE(form->txtAdminPassword->isEnabled());
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto focusName = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)");
+    };
+    const auto key = [&](Qt::Key k) {
+        QWidget *w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, k);
+        settle();
+    };
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    settle();
+    EXPECT_EQ(popups, 0);
+    EXPECT_EQ(focusName(), QStringLiteral("fgPrinters"));
+
+    // The arrows move through the list, as after a click into it.
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid()->currentRow(), 1);
+    EXPECT_EQ(t.state().PrinterIndex, 1);
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    EXPECT_EQ(grid()->currentRow(), 1);
+    // Tab goes on to the drop-down button (the disabled box is skipped), which opens the popup
+    // and gives the keyboard back to the list.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(focusName(), QStringLiteral("fgPrinters"));
+    key(Qt::Key_Up);
+    EXPECT_EQ(grid()->currentRow(), 0);
+}
+
 TEST_F(MainWindow, UnknownStoredCaptionActsAsOtherPrinterAndIsKept)
 {
     t.printers.add("A", "", "", true);
@@ -880,8 +927,24 @@ TEST_F(MainWindow, LayoutAndScreenshots)
     t.printers.add("ZORV_Virtual_1", "socket://127.0.0.1:9101", "Local Raw Printer", true);
     t.printers.add("Office Laser", "ipp://printserver.local/printers/office", "Generic PCL 6 Printer");
     t.printers.add("Switch A", "socket://10.0.0.9/LPT1-  PA (auto switch)", "Local Raw Printer");
+    const QString usb = QStringLiteral("usb://Maker/MICR%20Laser%204600?serial=ZX0123456789&interface=1");
+    t.printers.add("USB MICR", usb, "Generic PCL 6 Printer");
     store("ZORV_Virtual_1", SecurePrinter);
     load();
+    // A device address wider than its column is elided there; its tooltip holds it whole.
+    const int usbRow = rowOf("USB MICR");
+    EXPECT_GT(grid()->fontMetrics().horizontalAdvance(usb), grid()->columnWidth(frmMain::ColPort));
+    EXPECT_EQ(cell(usbRow, frmMain::ColPort), usb);
+    EXPECT_EQ(grid()->item(usbRow, frmMain::ColPort)->toolTip(), usb);
+    {
+        const QRect r = grid()->visualItemRect(grid()->item(usbRow, frmMain::ColPort));
+        QHelpEvent hover(QEvent::ToolTip, r.center(), grid()->viewport()->mapToGlobal(r.center()));
+        QApplication::sendEvent(grid()->viewport(), &hover);
+        EXPECT_EQ(QToolTip::text(), usb);
+        QToolTip::hideText();
+    }
+    EXPECT_EQ(grid()->item(rowOf("Office Laser"), frmMain::ColPort)->toolTip(),
+              QStringLiteral("ipp://printserver.local/printers/office"));
     EXPECT_EQ(form->fgPrinters->geometry(), QRect(8, 16, 505, 200));
     EXPECT_EQ(form->fraPrinterInformation->geometry(), QRect(8, 224, 505, 73));
     EXPECT_EQ(form->txtProduct->geometry(), QRect(152, 40, 193, 21));

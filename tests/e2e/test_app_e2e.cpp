@@ -3,8 +3,10 @@
 #include "e2e.h"
 #include "frmMain.h"
 #include "settingsstore.h"
+#include "tmpfs.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTableWidget>
 #include <QProcess>
@@ -149,4 +151,50 @@ TEST(AppE2e, ProgramListsTheSpoolersQueuesAndSavesTheirTypes)
     listed.sort();
     EXPECT_EQ(listed, expected);
     EXPECT_FALSE(listed.contains(QStringLiteral("Gone Printer")));
+}
+
+TEST(AppE2e, TerminationWhileTheExitsMessageWaitsEndsTheProgram)
+{
+    ZORV_REQUIRE_SPOOLER(s);
+    ZORV_REQUIRE_TMPFS(config, 256);
+    const QString exe = QStringLiteral(ZORV_PROGRAM_DIR "/zorv-printer-utility");
+    ASSERT_TRUE(QFileInfo(exe).isExecutable()) << exe.toStdString();
+    // The store on a full disk: the exit's rewrite fails and its message waits for an answer.
+    const QString ini = config.path() + QStringLiteral("/zorv-printer-utility/zorv-printer-utility.ini");
+    {
+        QSettingsStore seed(ini);
+        ASSERT_TRUE(seed.save(QStringLiteral("Product Type"), s.queue, QStringLiteral("MICR Secure Printer")));
+        ASSERT_EQ(seed.flush(), QString());
+    }
+    const QByteArray before = readFile(ini);
+    ASSERT_TRUE(config.fillLeaving(0));
+
+    QTemporaryDir home;
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), s.server);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QString());
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(exe, {});
+    ASSERT_TRUE(app.waitForStarted(10000));
+    EXPECT_FALSE(app.waitForFinished(3500)) << app.readAll().toStdString();
+    ASSERT_EQ(app.state(), QProcess::Running);
+
+    // The first request closes the window; the save fails and its message waits.
+    ::kill(pid_t(app.processId()), SIGTERM);
+    EXPECT_FALSE(app.waitForFinished(2000)) << "the message of the failed save was not shown";
+    ASSERT_EQ(app.state(), QProcess::Running);
+    // The second one, while the message waits, ends the program.
+    ::kill(pid_t(app.processId()), SIGTERM);
+    ASSERT_TRUE(app.waitForFinished(10000)) << "a termination request while the message waits did not end the program";
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << app.readAll().toStdString();
+    EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_TRUE(readFile(ini) == before);
+    EXPECT_EQ(QDir(config.path() + QStringLiteral("/zorv-printer-utility")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("zorv-printer-utility.ini")});
 }

@@ -5,9 +5,14 @@
 #include "tmpfs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +98,40 @@ TEST(SettingsStore, FullDiskKeepsTheFileWholeAndSaysWhy)
     EXPECT_EQ(again.getAll(section).size(), 20);
 }
 
+TEST(SettingsStore, AFullDiskOrAFolderNobodyWritesIsToldWithTheSystemsReason)
+{
+    // No page left at all: Qt's own steps before the write (its lock file) fail.
+    ZORV_REQUIRE_TMPFS(fs, 256);
+    const QString ini = fs.path() + QStringLiteral("/zorv.ini");
+    const QString section = QStringLiteral("Product Type");
+    {
+        QSettingsStore s(ini);
+        ASSERT_TRUE(s.save(section, QStringLiteral("A"), QStringLiteral("MICR Printer")));
+        ASSERT_EQ(s.flush(), QString());
+    }
+    const QByteArray before = readFile(ini);
+    ASSERT_TRUE(fs.fillLeaving(0));
+    {
+        QSettingsStore s(ini);
+        ASSERT_TRUE(s.save(section, QStringLiteral("B"), QStringLiteral("Other Printer")));
+        const QString e = s.flush();
+        EXPECT_EQ(e, QStringLiteral("The settings could not be saved to %1: No space left on device. The file keeps the "
+                                    "settings it had.").arg(ini));
+    }
+    EXPECT_TRUE(readFile(ini) == before);
+    EXPECT_EQ(QDir(fs.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "only the file and the filler";
+
+    // A new store in a read-only file system.
+    ReadOnlyFolder ro;
+    ASSERT_TRUE(ro.ok());
+    const QString other = ro.path() + QStringLiteral("/zorv.ini");
+    QSettingsStore s(other);
+    ASSERT_TRUE(s.save(section, QStringLiteral("A"), QStringLiteral("MICR Printer")));
+    const QString e = s.flush();
+    EXPECT_TRUE(e.startsWith(QStringLiteral("The settings could not be saved to %1: ").arg(other))) << e.toStdString();
+    EXPECT_TRUE(e.contains(QStringLiteral("Read-only file system"))) << e.toStdString();
+}
+
 TEST(SettingsStore, FileThatDoesNotReadBackWholeIsWarnedAboutAndNeverRewritten)
 {
     QTemporaryDir dir;
@@ -125,6 +164,103 @@ TEST(SettingsStore, FileThatDoesNotReadBackWholeIsWarnedAboutAndNeverRewritten)
     for (const QByteArray &text : {QByteArray("; note\r\n\r\n[A]\r\nx=1 ; trailing note\r\ny=\"a;b=c\"\r\n"),
                                    QByteArray("[A]\nk=\"a\\\"b\"\n"), QByteArray()})
         EXPECT_TRUE(IniReadsBackWhole(text)) << text.constData();
+}
+
+TEST(SettingsStore, LongFilesAreCheckedAcrossTheReadersPieces)
+{
+    // The file is checked in pieces of 64 KiB: each construct is put so that every one of its
+    // bytes, and the line end before it, meets the end of the first piece.
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("s.ini"));
+    const qsizetype piece = 64 << 10;
+    const auto filler = [](qsizetype size) {  // a section and a long comment, then a line end
+        return "[Notes]\n;" + QByteArray(size - 10, ' ') + '\n';
+    };
+    const struct {
+        QByteArray construct;
+        bool whole;
+    } cases[] = {
+        {"x=\"open\nA=1\n", false},
+        {"x=a\\\nA=1\n", false},
+        {"x=a\\\r\nA=1\n", false},
+        {"hand-written note\nA=1\n", false},
+        {"x=\"a\\\"b\"\r\nA=1\r\n", true},
+        {"; note \" =\r\n\r\n[B]\r\nA=1\r\n", true},
+    };
+    for (const auto &c : cases)
+        for (qsizetype offset = piece - c.construct.size(); offset <= piece + 1; ++offset) {
+            SCOPED_TRACE(testing::Message() << c.construct.constData() << " at " << offset);
+            const QByteArray text = filler(offset) + c.construct;
+            ASSERT_TRUE(writeFile(ini, text));
+            QSettingsStore s(ini);
+            EXPECT_EQ(s.problem().isEmpty(), c.whole) << s.problem().toStdString();
+            EXPECT_EQ(IniReadsBackWhole(text), c.whole);
+        }
+    // A line longer than many pieces.
+    const QByteArray value(40 * piece, 'v');
+    ASSERT_TRUE(writeFile(ini, "[Notes]\nlong=" + value + "\r\nshort=1"));
+    QSettingsStore s(ini);
+    EXPECT_EQ(s.problem(), QString());
+    EXPECT_TRUE(s.get(QStringLiteral("Notes"), QStringLiteral("long")) == QString::fromLatin1(value));
+}
+
+TEST(SettingsStore, OpeningALargeStoreCostsAboutWhatQtsReadingCosts)
+{
+    // 16 MiB, most of it in a section the start does not read. Each round opens a fresh name of
+    // the file (Qt keeps what it read of a path), once as the start opens the store and once
+    // with Qt's own INI reading. A second parse of the whole store, or a check that grows faster
+    // than the file, shows as a multiple.
+    QTemporaryDir dir;
+    QByteArray text = "[Product%20Type]\nA=MICR Printer\nB=Other Printer\n[Deployment]\nWebURL=https://x\n[Notes]\n";
+    for (int i = 0; text.size() < (16 << 20); ++i)
+        text += "note%20" + QByteArray::number(i) + "=\"a; b = c\" ; a comment\n";
+    const QString file = dir.filePath(QStringLiteral("store.ini"));
+    ASSERT_TRUE(writeFile(file, text));
+    const auto name = [&](const char *kind, int round) {
+        const QString n = dir.filePath(QStringLiteral("%1-%2.ini").arg(QLatin1String(kind)).arg(round));
+        EXPECT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(n).constData()), 0);
+        return n;
+    };
+    const auto openOurs = [](const QString &path) {
+        QElapsedTimer t;
+        t.start();
+        {
+            QSettingsStore s(path);
+            EXPECT_EQ(s.problem(), QString());
+            EXPECT_EQ(s.getAll(QStringLiteral("Product Type")).size(), 2);
+            EXPECT_EQ(s.get(QStringLiteral("Deployment"), QStringLiteral("WebURL")), QStringLiteral("https://x"));
+        }
+        return t.elapsed();
+    };
+    const auto openQts = [](const QString &path) {
+        QElapsedTimer t;
+        t.start();
+        {
+            QSettings q(path, QSettings::IniFormat);
+            q.beginGroup(QStringLiteral("Product Type"));
+            EXPECT_EQ(q.childKeys().size(), 2);
+            q.endGroup();
+            EXPECT_EQ(q.value(QStringLiteral("Deployment/WebURL")).toString(), QStringLiteral("https://x"));
+        }
+        return t.elapsed();
+    };
+    // The best of five rounds, in turns, after one of each to warm the memory up: how fast
+    // fresh memory comes differs from round to round on a busy machine.
+    qint64 ours = openOurs(name("ours", 0)), qts = openQts(name("qt", 0));
+    ours = qts = std::numeric_limits<qint64>::max();
+    for (int round = 1; round <= 5; ++round) {
+        const QString a = name("ours", round), b = name("qt", round);
+        if (round % 2) {
+            ours = std::min(ours, openOurs(a));
+            qts = std::min(qts, openQts(b));
+        } else {
+            qts = std::min(qts, openQts(b));
+            ours = std::min(ours, openOurs(a));
+        }
+    }
+    RecordProperty("ours_ms", int(ours));
+    RecordProperty("qt_ms", int(qts));
+    EXPECT_LE(ours, 3 * qts + 100) << ours << " ms against Qt's " << qts << " ms";
 }
 
 TEST(SettingsStore, HandWrittenUtf8PrinterNamesKeepTheirTypes)
