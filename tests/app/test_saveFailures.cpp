@@ -88,8 +88,9 @@ void expectKept(TestContext &t, SettingsWindow &w, const Kept &kept, const Messa
     EXPECT_EQ(t.settings.get(t.state().FoldersSection, w.Tag, QString()), kept.folder);
     EXPECT_EQ(readFile(kept.file), kept.bytes);
     EXPECT_FALSE(w.FileSaved);
-    if (target != kept.file)
+    if (target != kept.file) {
         EXPECT_FALSE(QFileInfo::exists(target));
+    }
 }
 
 }  // namespace
