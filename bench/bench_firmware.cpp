@@ -78,7 +78,7 @@ int main(int argc, char **argv)
         return 1;
     const qint64 jobSize = head.size() + size + tail.size();
 
-    auto w = std::make_unique<frmFirmwareUpdate>(ctx);
+    auto w = std::make_unique<Loaded<frmFirmwareUpdate>>(ctx);
     w->show();
     QApplication::processEvents();
 

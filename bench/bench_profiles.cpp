@@ -129,7 +129,7 @@ int main(int argc, char **argv)
     const auto pageLoad = [&]() -> qint64 {
         QElapsedTimer t;
         t.start();
-        auto page = std::make_unique<frmKVBWizard>(ctx);
+        auto page = std::make_unique<Loaded<frmKVBWizard>>(ctx);
         const qint64 ns = t.nsecsElapsed();
         if (page->cboBank->count() != clients + 1 || !page->listReadWhole() || dialogs.messages) {
             std::fprintf(stderr, "the start page listed %d entries\n", page->cboBank->count());
@@ -209,7 +209,7 @@ int main(int argc, char **argv)
     QList<qint64> load, loadBare, save, saveBare;
     bool ok = measure(pageLoad, bareLoad, load, loadBare);
     if (ok) {
-        start = std::make_unique<frmKVBWizard>(ctx);
+        start = std::make_unique<Loaded<frmKVBWizard>>(ctx);
         auto &pages = ctx.run.get<WizardPages>();
         for (const WizardPage p : {WizardPage::Sequential, WizardPage::Email, WizardPage::Network})
             pages.page(ctx, p);

@@ -70,7 +70,7 @@ int main(int argc, char **argv)
     ctx.platform.settings = &settings;
     SetUpSendingState(ctx.state, queue, tmp.path());
 
-    auto w = std::make_unique<frmDownloadSoftfont>(ctx);
+    auto w = std::make_unique<Loaded<frmDownloadSoftfont>>(ctx);
     w->show();
     QApplication::processEvents();  // the Open dialog as the window appears
     const QByteArray head = ctx.state.JobHeader + GetAdminLogin(ctx.state) + ctx.state.SettingsOpen + "\x1b*c0D";

@@ -52,8 +52,7 @@ int main(int argc, char **argv)
     FolderContext folder(dir.path());
     AppContext &ctx = folder.ctx;
     ctx.state.ZorvDataDir = data;
-    frmTestPrinter2 w(ctx);
-    w.Form_Load();
+    Loaded<frmTestPrinter2> w(ctx);
     w.show();
     QApplication::processEvents();
     if (w.lstProducts->count() != 1) {

@@ -2,10 +2,8 @@
 
 #include "clock.h"
 #include "clsKeyVal.h"
-#include "frmAbout.h"
 #include "modConstants.h"
 #include "modOutput.h"
-#include "modUtilHelp.h"
 #include "settingsstore.h"
 
 #include <QAction>
@@ -16,10 +14,8 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 #include <algorithm>
 
 
@@ -53,38 +49,37 @@ QString QtFileFilter(const QString &filter)
     return out.join(QStringLiteral(";;"));
 }
 
-SettingsWindow::SettingsWindow(const LoadKey &, AppContext &context, SettingsWindowParams params, QWidget *parent)
-    : QDialog(parent), ctx(context), m_params(std::move(params))
+namespace {
+
+WindowShellParams shellOf(const SettingsWindowParams &p)
 {
-    if (m_params.resizable)
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                       Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    else
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                       Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setModal(true);
+    WindowShellParams shell;
+    shell.caption = p.baseCaption;
+    shell.widthTwips = p.widthTwips;
+    shell.heightTwips = p.heightTwips;
+    shell.resizable = p.resizable;
+    shell.fileMenuCaption = p.fileMenuCaption;
+    shell.helpMenu = p.helpMenu;
+    shell.helpCaption = p.helpCaption;
+    shell.aboutItem = p.aboutItem;
+    shell.helpTopic = p.helpTopic;
+    shell.helpGated = p.helpGated;
+    return shell;
+}
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(const LoadKey &, AppContext &context, SettingsWindowParams params, QWidget *parent)
+    : WindowShell(context, shellOf(params), parent), m_params(std::move(params))
+{
     BaseCaption = m_params.baseCaption;
     Tag = m_params.tag;
     SettingsFileTag = m_params.fileTag;
-    setWindowTitle(BaseCaption);
 
     buildMenus();
 
-    m_form = new QWidget(this);
-    m_form->setObjectName(QStringLiteral("formArea"));
-    m_form->setFixedSize(ClientPixels(m_params.widthTwips, m_params.heightTwips));
-    // The places are made for "MS Sans Serif" 8 at 96 dpi.
-    m_form->setFont(FaceFontPixels(QStringLiteral("MS Sans Serif"), 11));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(menuBar);
-    // A sizable window grows around the controls, which stay where they are.
-    layout->addWidget(m_form, 0, Qt::AlignLeft | Qt::AlignTop);
-    layout->setSizeConstraint(m_params.resizable ? QLayout::SetMinimumSize : QLayout::SetFixedSize);
-
     if (m_params.hasUpdatePrinter) {
-        cmdDownload = new QPushButton(QStringLiteral("Update Printer"), m_form);
+        cmdDownload = new QPushButton(QStringLiteral("Update Printer"), formArea());
         cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
         const QRect &r = m_params.updatePrinterTwips;
         cmdDownload->setGeometry(TwipsRect(r.x(), r.y(), r.width(), r.height()));
@@ -97,17 +92,8 @@ SettingsWindow::SettingsWindow(const LoadKey &, AppContext &context, SettingsWin
 
 void SettingsWindow::buildMenus()
 {
-    menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("menuBar"));
-    mnuFile = menuBar->addMenu(m_params.fileMenuCaption);
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
     auto item = [this](const QString &name, const MenuItemText &text, void (SettingsWindow::*handler)()) {
-        QAction *a = mnuFile->addAction(text.caption);
-        a->setObjectName(name);
-        if (!text.keys.isEmpty())
-            a->setShortcut(text.keys);
-        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        return a;
+        return addMenuItem(mnuFile, name, text, [this, handler] { (this->*handler)(); });
     };
     auto bar = [this](const char *name) {
         QAction *a = mnuFile->addSeparator();
@@ -128,29 +114,6 @@ void SettingsWindow::buildMenus()
         mnuFileBarC = bar("mnuFileBarC");
     }
     mnuFileExit = item(QStringLiteral("mnuFileExit"), p.exitItem, &SettingsWindow::mnuFileExit_Click);
-
-    if (p.helpMenu == HelpMenu::About) {
-        mnuHelpMenu = menuBar->addMenu(p.helpCaption);
-        mnuHelpMenu->setObjectName(QStringLiteral("mnuHelp"));
-        mnuHelp = mnuHelpMenu->menuAction();
-        mnuHelpAbout = mnuHelpMenu->addAction(p.aboutItem.caption);
-        mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
-        if (!p.aboutItem.keys.isEmpty())
-            mnuHelpAbout->setShortcut(p.aboutItem.keys);
-        connect(mnuHelpAbout, &QAction::triggered, this, [this] { mnuHelpAbout_Click(); });
-    } else {
-        mnuHelp = menuBar->addAction(p.helpCaption);
-        mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-        connect(mnuHelp, &QAction::triggered, this, [this] { mnuHelp_Click(); });
-    }
-}
-
-QMenu *SettingsWindow::addWindowMenu(const QString &caption, const QString &objectName)
-{
-    auto *menu = new QMenu(caption, menuBar);
-    menu->setObjectName(objectName);
-    menuBar->insertMenu(mnuHelp, menu);
-    return menu;
 }
 
 bool SettingsWindow::carriesOwnKeys(const clsKeyVal &kv) const
@@ -180,11 +143,7 @@ void SettingsWindow::Form_Load()
     CurrentFile.clear();
     SettingsFileTag = m_params.fileTag;
     Tag = m_params.tag;
-    if (!m_params.helpTopic.isEmpty())
-        ctx.state.HelpTopic = m_params.helpTopic;
-    const qint16 code = ctx.state.ProductCode;
-    const bool gated = m_params.helpMenu == HelpMenu::Topic && m_params.helpGated;
-    mnuHelp->setEnabled(!(gated && (code == 0 || code == 4)));
+    loadHelp();
     mnuFileNew_Click();
 }
 
@@ -199,12 +158,6 @@ QString SettingsWindow::SaveQuestionText(SaveQuestionFor when) const
         break;
     }
     return m_params.questionNew;
-}
-
-MsgResult SettingsWindow::tell(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
-                               MsgResult defaultButton)
-{
-    return ctx.platform.dialogs->message(this, {text, title, icon, buttons, defaultButton});
 }
 
 bool SettingsWindow::askToSave(SaveQuestionFor when)
@@ -468,14 +421,6 @@ void SettingsWindow::mnuFileExit_Click()
     reject();
 }
 
-void SettingsWindow::mnuHelp_Click() { ShowHelp(ctx); }
-
-void SettingsWindow::mnuHelpAbout_Click()
-{
-    frmAbout about(ctx, this);
-    ctx.platform.dialogs->runModal(&about);
-}
-
 void SettingsWindow::UpdatePrinterProperties()
 {
     ctx.state.CommandBuffer = SettingsJob(ctx.state, ReplaceEscPlaceholder(JobBody()));
@@ -496,7 +441,7 @@ void SettingsWindow::AfterSend(const OutputResult &result)
 
 QFrame *SettingsWindow::addSeparatorLine(int x1, int x2, int y)
 {
-    auto *line = new QFrame(m_form);
+    auto *line = new QFrame(formArea());
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setLineWidth(1);

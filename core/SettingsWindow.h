@@ -1,24 +1,18 @@
 #pragma once
 #include "OptionPairTable.h"
 #include "ReportForm.h"
+#include "WindowShell.h"
 #include "faces.h"
-#include "appstate.h"
-#include "dialogs.h"
 #include "settingsfiles.h"
 #include "twips.h"
 
-#include <QDialog>
-#include <QKeySequence>
 #include <QRect>
 #include <QStringList>
 #include <functional>
 
-class QAction;
 class QComboBox;
 class QFrame;
 class QLineEdit;
-class QMenu;
-class QMenuBar;
 class QPushButton;
 class clsKeyVal;
 struct OutputResult;
@@ -34,18 +28,6 @@ enum class SettingsLayout {
     Custom   // the window writes and reads the file itself: WriteFile / ReadFile
 };
 
-// A menu item's caption and shortcut.
-struct MenuItemText {
-    QString caption;
-    QKeySequence keys = {};
-};
-
-// What the Help menu does.
-enum class HelpMenu {
-    Topic,  // "&Help" is an item of its own that opens the window's help topic
-    About   // "&Help" is a menu holding the About item, which opens frmAbout
-};
-
 // What a window states about itself. Filled by the window's constructor and handed to the base.
 struct SettingsWindowParams {
     QString baseCaption;     // BaseCaption, e.g. "Security Options"
@@ -58,7 +40,7 @@ struct SettingsWindowParams {
     QString questionOpen;    // before Open; empty: questionNew
     QString questionUnload;  // when the window closes; empty: questionNew
     QString helpTopic;       // HelpTopic set at load, e.g. "1"
-    bool helpGated = true;   // Help menu disabled for ProductCode 0 and 4 (HelpMenu::Topic only)
+    bool helpGated = true;   // Help gated by product type (HelpMenu::Topic only; HelpAvailableFor)
     SettingsLayout layout = SettingsLayout::KeyVal;
     bool scrambled = false;          // KeyVal: EncryptString / DecryptString
     QString separator = QStringLiteral("|");  // KeyVal record separator
@@ -98,30 +80,16 @@ struct SettingsWindowParams {
     MenuItemText aboutItem{QStringLiteral("&About")};  // HelpMenu::About
 };
 
-// Every settings window is made as Loaded<W>: W's constructor takes a LoadKey and hands it to
-// the skeleton, and Loaded runs Form_Load once the whole window is constructed, so no window
-// forgets its load or runs it twice. Only Loaded can make the key.
-class LoadKey {
-public:
-    LoadKey(const LoadKey &) = delete;
-    LoadKey &operator=(const LoadKey &) = delete;
-
-private:
-    LoadKey() = default;
-    template <class W>
-    friend class Loaded;
-};
-
-// The settings-window skeleton: File New/Open/Save/Save As/Print/Exit, Help, the save question,
-// FileSaved, the caption with the file title, the folder memory under FoldersSection, the
-// wrong-file check, "Update Printer" and the report. A window derives from it, places its
-// controls on formArea() in its constructor (which takes the LoadKey first) and overrides the
-// hooks it needs; it is created as Loaded<W>(ctx, parent).
+// The settings-window skeleton, on the window shell: File New/Open/Save/Save As/Print/Exit, the
+// save question, FileSaved, the caption with the file title, the folder memory under
+// FoldersSection, the wrong-file check, "Update Printer" and the report. A window derives from
+// it, places its controls on formArea() in its constructor (which takes the LoadKey first) and
+// overrides the hooks it needs; it is created as Loaded<W>(ctx, parent).
 //
 // Set values from code through SetListIndex / SelectListCaption / SetBoxText, which run the
 // change handler exactly once; connect user changes through signals that code does not raise
 // (QComboBox::activated, QLineEdit::textEdited).
-class SettingsWindow : public QDialog {
+class SettingsWindow : public WindowShell {
     Q_OBJECT
 public:
     SettingsWindow(const LoadKey &, AppContext &ctx, SettingsWindowParams params, QWidget *parent = nullptr);
@@ -137,17 +105,10 @@ public:
     QString SettingsFileTag;
     QString Tag;
 
-    // Controls of the skeleton.
-    QMenuBar *menuBar = nullptr;
-    QMenu *mnuFile = nullptr;
+    // Controls of the skeleton (the menu bar, mnuFile and the Help items are the shell's).
     QAction *mnuFileNew = nullptr, *mnuFileOpen = nullptr, *mnuFileBarA = nullptr, *mnuFileSave = nullptr,
             *mnuFileSaveAs = nullptr, *mnuFileBarB = nullptr, *mnuFilePrint = nullptr,
             *mnuFileSecondPrint = nullptr, *mnuFileBarC = nullptr, *mnuFileExit = nullptr;
-    // The Help item (HelpMenu::Topic), or the Help menu's own action (HelpMenu::About), so
-    // mnuHelp->setVisible / setEnabled work for both.
-    QAction *mnuHelp = nullptr;
-    QMenu *mnuHelpMenu = nullptr;      // HelpMenu::About
-    QAction *mnuHelpAbout = nullptr;   // HelpMenu::About
     QPushButton *cmdDownload = nullptr;  // "Update Printer", at updatePrinterTwips; null without it
     // The unload path of Exit, Esc and the close box: the save question (Yes/No). Returns false
     // only when Yes was answered and the file could not be written (the window stays open).
@@ -160,8 +121,6 @@ public:
     virtual void mnuFilePrint_Click();
     virtual void mnuFileSecondPrint_Click() {}
     virtual void mnuFileExit_Click();
-    virtual void mnuHelp_Click();
-    virtual void mnuHelpAbout_Click();  // frmAbout, modal, owned by this window
     virtual void cmdDownload_Click();
 
     // The same as the handlers, with what happened.
@@ -178,15 +137,11 @@ public:
 
     // The folder last used by this window (FoldersSection / Tag), default UserDataDir.
     QString LastFolder() const;
-    QWidget *formArea() const { return m_form; }
-    AppContext &context() const { return ctx; }
     const SettingsWindowParams &params() const { return m_params; }
     // The caption the window shows: BaseCaption, or BaseCaption " - " file title.
     QString captionFor(const QString &file) const;
 
 protected:
-    // A menu of the window's own (e.g. "&Options") between File and the Help menu.
-    QMenu *addWindowMenu(const QString &caption, const QString &objectName);
     // True when the records read hold at least one of the window's ownKeys (or it names none).
     // The ReadFile of a Custom window calls it on its records or on the plain text it reads by
     // ReadTaggedValue, and returns WrongFile when it fails.
@@ -239,10 +194,6 @@ protected:
     virtual void OnExit() {}
 
     // ---- helpers ----
-    // Message box with the information icon; title defaults to "Notification".
-    MsgResult tell(const QString &text, const QString &title = QStringLiteral("Notification"),
-                   MsgIcon icon = MsgIcon::Information, MsgButtons buttons = MsgButtons::Ok,
-                   MsgResult defaultButton = MsgResult::Ok);
     // Sets the caption from BaseCaption and CurrentFile.
     void updateCaption();
     // A sunken two-pixel separator line on formArea() from x1 to x2 at y (twips).
@@ -251,8 +202,6 @@ protected:
     void done(int r) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;  // a window shown again asks again when it closes
-
-    AppContext &ctx;
 
     // The save question (Yes, No, Cancel) when unsaved; false when the command must stop.
     bool askToSave(SaveQuestionFor when);
@@ -269,19 +218,7 @@ private:
     SaveOutcome writeSettings(const QString &path);
 
     SettingsWindowParams m_params;
-    QWidget *m_form = nullptr;
     bool m_unloaded = false;
-};
-
-// A settings window W, loaded once constructed: Loaded<frmSecurity> w(ctx, parent).
-template <class W>
-class Loaded final : public W {
-public:
-    template <class... Args>
-    explicit Loaded(Args &&...args) : W(LoadKey(), std::forward<Args>(args)...)
-    {
-        this->SettingsWindow::Form_Load();
-    }
 };
 
 // "The settings could not be saved to "<path>"." and, on the next line, the reason.

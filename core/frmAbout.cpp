@@ -52,7 +52,7 @@ void StartSysInfo(AppContext &ctx, QWidget *parent)
     ctx.platform.dialogs->message(parent, {SysInfoUnavailable, AppTitle, MsgIcon::None, MsgButtons::Ok, MsgResult::Ok});
 }
 
-frmAbout::frmAbout(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
+frmAbout::frmAbout(const LoadKey &, AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About ") + AppTitle);
@@ -129,8 +129,6 @@ frmAbout::frmAbout(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ct
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
-
-    Form_Load();
 }
 
 void frmAbout::Form_Load()

@@ -1,4 +1,5 @@
 #pragma once
+#include "Loaded.h"
 #include "appstate.h"
 
 #include <QDialog>
@@ -18,11 +19,11 @@ inline const QString SysInfoUnavailable = QStringLiteral("System Information Is 
 // installed one; tells the user when there is none.
 void StartSysInfo(AppContext &ctx, QWidget *parent);
 
-// The About box.
+// The About box, made as Loaded<frmAbout>. Its frame and face are its own, not the shell's.
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout(AppContext &ctx, QWidget *parent = nullptr);
+    frmAbout(const LoadKey &, AppContext &ctx, QWidget *parent = nullptr);
 
     void Form_Load();
     void StartSysInfo();

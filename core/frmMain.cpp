@@ -521,8 +521,7 @@ bool frmMain::Form_Load()
         move(screen->availableGeometry().center() - frameGeometry().center() + pos());
     show();
     repaint();
-    m_splash = new frmSplash;
-    m_splash->Form_Load();
+    m_splash = new Loaded<frmSplash>;
     m_splash->show();
     m_splash->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

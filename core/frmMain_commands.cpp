@@ -179,6 +179,6 @@ void frmMain::mnuHelpDiagnostics_Click() { showItemWindow(this, "mnuHelpDiagnost
 
 void frmMain::mnuHelpAbout_Click()
 {
-    frmAbout about(m_ctx, this);
+    Loaded<frmAbout> about(m_ctx, this);
     m_ctx.platform.dialogs->runModal(&about);
 }

@@ -25,7 +25,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QFon
 
 static void initSplashResources() { Q_INIT_RESOURCE(frmSplash); }
 
-frmSplash::frmSplash(QWidget *parent) : QDialog(parent)
+frmSplash::frmSplash(const LoadKey &, QWidget *parent) : QDialog(parent)
 {
     initSplashResources();  // the logo lives in this static library's resources
     setObjectName(QStringLiteral("frmSplash"));

@@ -1,9 +1,7 @@
 #include "resourceWindow.h"
 
-#include "faces.h"
 #include "files.h"
 #include "KeyFilter.h"
-#include "modUtilHelp.h"
 #include "settingsfiles.h"
 #include "SettingsWindow.h"
 #include "twips.h"
@@ -16,11 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
-#include <QVBoxLayout>
 
 ResourceRead ReadResourceFile(AppContext &ctx, QWidget *parent, const QString &path, QByteArray *content,
                               qint64 maxSize)
@@ -73,47 +69,32 @@ private:
     std::function<void()> m_onEnter;
 };
 
+WindowShellParams shellOf(const ResourceWindowParams &p)
+{
+    WindowShellParams shell;
+    shell.caption = p.caption;
+    shell.widthTwips = p.widthTwips;
+    shell.heightTwips = p.heightTwips;
+    shell.helpMenu = HelpMenu::Topic;
+    shell.helpTopic = p.helpTopic;
+    shell.helpShown = p.helpShown;
+    return shell;
+}
+
 }  // namespace
 
-ResourceWindow::ResourceWindow(AppContext &context, ResourceWindowParams params, QWidget *parent)
-    : QDialog(parent), ctx(context), m_params(std::move(params))
+ResourceWindow::ResourceWindow(const LoadKey &, AppContext &context, ResourceWindowParams params, QWidget *parent)
+    : WindowShell(context, shellOf(params), parent), Tag(params.tag), m_openAtShow(params.openAtShow)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setModal(true);
-    setWindowTitle(m_params.caption);
-    Tag = m_params.tag;
-
-    menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("menuBar"));
-    mnuFile = menuBar->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    if (m_params.hasOpen) {
-        mnuFileOpen = mnuFile->addAction(QStringLiteral("&Open"));
-        mnuFileOpen->setObjectName(QStringLiteral("mnuFileOpen"));
-        mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-        connect(mnuFileOpen, &QAction::triggered, this, [this] { mnuFileOpen_Click(); });
+    if (params.hasOpen) {
+        mnuFileOpen = addMenuItem(mnuFile, QStringLiteral("mnuFileOpen"),
+                                  {QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O)},
+                                  [this] { mnuFileOpen_Click(); });
         mnuFileBar = mnuFile->addSeparator();
         mnuFileBar->setObjectName(QStringLiteral("mnuFileBar"));
     }
-    mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
-    mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
-    connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExit_Click(); });
-    mnuHelp = menuBar->addAction(QStringLiteral("&Help"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    connect(mnuHelp, &QAction::triggered, this, [this] { mnuHelp_Click(); });
-
-    m_form = new QWidget(this);
-    m_form->setObjectName(QStringLiteral("formArea"));
-    m_form->setFixedSize(ClientPixels(m_params.widthTwips, m_params.heightTwips));
-    // The places are made for "MS Sans Serif" 8 at 96 dpi.
-    m_form->setFont(FaceFontPixels(QStringLiteral("MS Sans Serif"), 11));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(menuBar);
-    layout->addWidget(m_form, 0, Qt::AlignLeft | Qt::AlignTop);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    mnuFileExit = addMenuItem(mnuFile, QStringLiteral("mnuFileExit"), {QStringLiteral("E&xit")},
+                              [this] { mnuFileExit_Click(); });
 }
 
 ResourceWindow::~ResourceWindow() = default;
@@ -122,10 +103,11 @@ ResourceWindow::FileBox ResourceWindow::addFileBox(const char *boxName, const QS
                                                    std::function<void()> onEnter)
 {
     FileBox f;
-    f.label = new QLabel(QStringLiteral("File Name:"), m_form);
+    QWidget *form = formArea();
+    f.label = new QLabel(QStringLiteral("File Name:"), form);
     f.label->setObjectName(QStringLiteral("lblFileName"));
     f.label->setGeometry(TwipsRect(120, 120, 1500, 255));
-    f.box = new QLineEdit(m_form);
+    f.box = new QLineEdit(form);
     f.box->setObjectName(QLatin1String(boxName));
     f.box->setGeometry(TwipsRect(120, 375, 5520, 315));
     KeyFilterRule rule;
@@ -133,7 +115,7 @@ ResourceWindow::FileBox ResourceWindow::addFileBox(const char *boxName, const QS
     rule.refused = refused;
     KeyFilter::attach(f.box, rule);
     f.box->installEventFilter(new EnterKeyFilter(f.box, std::move(onEnter)));
-    f.browse = new QPushButton(m_form);
+    f.browse = new QPushButton(form);
     f.browse->setObjectName(QStringLiteral("cmdBrowse"));
     f.browse->setGeometry(TwipsRect(5700, 360, 435, 345));
     f.browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
@@ -154,34 +136,16 @@ QString ResourceWindow::chooseFile(const QString &filter)
     return path;
 }
 
-void ResourceWindow::loadHelp()
-{
-    ctx.state.HelpTopic = m_params.helpTopic;
-    const qint16 code = ctx.state.ProductCode;
-    if (code == 0 || code == 4)
-        mnuHelp->setEnabled(false);
-    else if (code >= 1 && code <= 5)
-        mnuHelp->setEnabled(true);
-}
-
 void ResourceWindow::mnuFileExit_Click() { close(); }
-
-void ResourceWindow::mnuHelp_Click() { ShowHelp(ctx); }
 
 QString ResourceWindow::LastFolder() const { return ::LastFolder(ctx, Tag); }
 
 void ResourceWindow::RememberFolder(const QString &chosenPath) { ::RememberFolder(ctx, Tag, chosenPath); }
 
-MsgResult ResourceWindow::tell(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
-                               MsgResult defaultButton)
-{
-    return ctx.platform.dialogs->message(this, {text, title, icon, buttons, defaultButton});
-}
-
 void ResourceWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_params.openAtShow && !m_shownOnce)
+    if (m_openAtShow && !m_shownOnce)
         QTimer::singleShot(0, this, [this] { Focus_GotFocus(); });
     m_shownOnce = true;
 }

@@ -1,17 +1,13 @@
 #pragma once
-// What the resource windows share: the File menu, the Help item and its gating, the folder of
-// the last Open, the Open dialog shown once at opening, and the reader of the files they send.
-#include "appstate.h"
-#include "dialogs.h"
+// What the resource windows share: the File menu, the gated Help item, the folder of the last
+// Open, the Open dialog shown once at opening, and the reader of the files they send.
+#include "WindowShell.h"
 
 #include <functional>
-#include <QDialog>
 
 class QAction;
 class QLabel;
 class QLineEdit;
-class QMenu;
-class QMenuBar;
 class QPushButton;
 class QShowEvent;
 
@@ -43,31 +39,28 @@ struct ResourceWindowParams {
     bool openAtShow = false;  // the Open dialog once, as soon as the window is first shown
     int widthTwips = 5000;    // the client area below the menu bar
     int heightTwips = 2000;
+    bool helpShown = true;    // false: the Help item is never visible (gated all the same)
 };
 
-// A modal resource window with a fixed border. The window places its controls on formArea()
-// in its constructor and ends it with its own Form_Load.
-class ResourceWindow : public QDialog {
+// A modal resource window with a fixed border, on the window shell: the File menu, and "&Help"
+// as a top-level item gated by product type. The window places its controls on formArea() in
+// its constructor (which takes the LoadKey first); it is made as Loaded<W>(ctx, parent), which
+// runs its Form_Load, and that calls loadHelp().
+class ResourceWindow : public WindowShell {
     Q_OBJECT
 public:
-    ResourceWindow(AppContext &ctx, ResourceWindowParams params, QWidget *parent);
+    ResourceWindow(const LoadKey &, AppContext &ctx, ResourceWindowParams params, QWidget *parent);
     ~ResourceWindow() override;
 
     QString Tag;
-    QMenuBar *menuBar = nullptr;
-    QMenu *mnuFile = nullptr;
     QAction *mnuFileOpen = nullptr, *mnuFileBar = nullptr, *mnuFileExit = nullptr;
-    QAction *mnuHelp = nullptr;  // "&Help", a top-level item
 
     virtual void mnuFileOpen_Click() {}
     virtual void mnuFileExit_Click();  // closes the window
-    void mnuHelp_Click();
 
     // The folder the Open dialog starts in, and the one remembered after a choice.
     QString LastFolder() const;
     void RememberFolder(const QString &chosenPath);
-    QWidget *formArea() const { return m_form; }
-    AppContext &context() const { return ctx; }
 
 protected:
     // The one-file windows' top row: the label "File Name:", the path box below it (taking every
@@ -82,19 +75,11 @@ protected:
     // The Open dialog for one existing file with this filter, starting in LastFolder(); the chosen
     // file's folder is remembered. Empty when cancelled.
     QString chooseFile(const QString &filter);
-    // Load: HelpTopic, and Help disabled for product types 0 and 4, enabled for 1, 2, 3 and 5.
-    void loadHelp();
     // Runs once, queued, after the window is first shown (openAtShow): the Open dialog.
     virtual void Focus_GotFocus() { mnuFileOpen_Click(); }
-    MsgResult tell(const QString &text, const QString &title = QStringLiteral("Notification"),
-                   MsgIcon icon = MsgIcon::Information, MsgButtons buttons = MsgButtons::Ok,
-                   MsgResult defaultButton = MsgResult::Ok);
     void showEvent(QShowEvent *event) override;
 
-    AppContext &ctx;
-
 private:
-    ResourceWindowParams m_params;
-    QWidget *m_form = nullptr;
+    bool m_openAtShow = false;
     bool m_shownOnce = false;
 };

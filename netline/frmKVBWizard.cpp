@@ -3,7 +3,6 @@
 #include "appstate.h"
 #include "clientProfiles.h"
 #include "clock.h"
-#include "faces.h"
 #include "frmEmailSerSetting.h"
 #include "frmKVBWizardPrint.h"
 #include "frmNetworkServiceWizard.h"
@@ -27,15 +26,24 @@
 
 using namespace clientprofiles;
 
-frmKVBWizard::frmKVBWizard(AppContext &context, QWidget *parent) : QDialog(parent), ctx(context)
+namespace {
+
+WindowShellParams shell()
+{
+    WindowShellParams p;
+    p.caption = kvbwizard::Caption;
+    p.widthTwips = 6195;
+    p.heightTwips = 3975;
+    p.menuBar = false;
+    return p;
+}
+
+}  // namespace
+
+frmKVBWizard::frmKVBWizard(const LoadKey &, AppContext &context, QWidget *parent)
+    : WindowShell(context, shell(), parent)
 {
     setObjectName(QStringLiteral("frmKVBWizard"));
-    setWindowTitle(kvbwizard::Caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setModal(true);
-    setFixedSize(ClientPixels(6195, 3975));
-    setFont(FaceFontPixels(QStringLiteral("MS Sans Serif"), 11));
 
     Label1 = new QLabel(QStringLiteral("Client Profiles"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -99,8 +107,6 @@ frmKVBWizard::frmKVBWizard(AppContext &context, QWidget *parent) : QDialog(paren
     setTabOrder(btnPrint, btnDelete);
     setTabOrder(btnDelete, btnNext);
     setTabOrder(btnNext, btnCancel);
-
-    Form_Load();
 }
 
 frmKVBWizard::~frmKVBWizard()
@@ -110,11 +116,6 @@ frmKVBWizard::~frmKVBWizard()
 }
 
 NetlineRunState &frmKVBWizard::run() const { return ctx.run.get<NetlineRunState>(); }
-
-void frmKVBWizard::tell(const QString &text, const QString &title, MsgIcon icon)
-{
-    ctx.platform.dialogs->message(this, {text, title, icon, MsgButtons::Ok, MsgResult::Ok});
-}
 
 void frmKVBWizard::Form_Load()
 {

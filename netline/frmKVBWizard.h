@@ -3,11 +3,10 @@
 // "ProfileList.lst" in UserData, loading a client's profile into the wizard's pages, Default,
 // Delete, Print (the wizard report), Next to the sequential page, and Cancel, which ends the
 // wizard. The main window's command makes a new one for every run and deletes it afterwards.
-#include "dialogs.h"
+#include "WindowShell.h"
 #include "wizardPages.h"
 
 #include <initializer_list>
-#include <QDialog>
 #include <QString>
 
 class QComboBox;
@@ -25,13 +24,13 @@ inline const QString DeleteFailed = QStringLiteral("The client profile \"%1\" co
 inline const QString ReportFailed = QStringLiteral("The report could not be printed on \"%1\": %2.");
 }  // namespace kvbwizard
 
-class frmKVBWizard final : public QDialog, public IWizardPage {
+class frmKVBWizard : public WindowShell, public IWizardPage {
     Q_OBJECT
 public:
     static constexpr WizardPage ThisPage = WizardPage::Start;
 
-    // Builds the page and runs its load.
-    explicit frmKVBWizard(AppContext &ctx, QWidget *parent = nullptr);
+    // Made as Loaded<frmKVBWizard>, which runs its load.
+    frmKVBWizard(const LoadKey &, AppContext &ctx, QWidget *parent = nullptr);
     ~frmKVBWizard() override;
 
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
@@ -62,6 +61,8 @@ protected:
     void reject() override;
 
 private:
+    template <class>
+    friend class Loaded;
     void Form_Load();
     void LoadProfile();
     // Unloads the pages in this order, discarding what they hold; the wizard goes on.
@@ -70,9 +71,9 @@ private:
     // Rewrites the list from cboBank, or says why it was not.
     void rewriteList();
     NetlineRunState &run() const;
-    void tell(const QString &text, const QString &title, MsgIcon icon = MsgIcon::Exclamation);
+    // The page's messages carry the exclamation icon.
+    void tell(const QString &text, const QString &title) { WindowShell::tell(text, title, MsgIcon::Exclamation); }
 
-    AppContext &ctx;
     QString m_userData;  // UserDataDir and "/"
     int m_picked = -1;   // the entry picked and not edited since, else -1
     bool m_listReadWhole = false;

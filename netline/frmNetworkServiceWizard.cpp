@@ -2,7 +2,6 @@
 
 #include "KeyFilter.h"
 #include "appstate.h"
-#include "faces.h"
 #include "netKeys.h"
 #include "networkServices.h"
 #include "twips.h"
@@ -15,15 +14,24 @@
 #include <QRadioButton>
 #include <QScreen>
 
-frmNetworkServiceWizard::frmNetworkServiceWizard(AppContext &context, QWidget *parent) : QDialog(parent), ctx(context)
+namespace {
+
+WindowShellParams shell()
+{
+    WindowShellParams p;
+    p.caption = netservices::Caption;
+    p.widthTwips = 5415;
+    p.heightTwips = 4395;
+    p.menuBar = false;
+    return p;
+}
+
+}  // namespace
+
+frmNetworkServiceWizard::frmNetworkServiceWizard(AppContext &context, QWidget *parent)
+    : WindowShell(context, shell(), parent)
 {
     setObjectName(QStringLiteral("frmNetworkServiceWizard"));
-    setWindowTitle(netservices::Caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(ClientPixels(5415, 4395));
-    // The places are made for "MS Sans Serif" 8 at 96 dpi.
-    setFont(FaceFontPixels(QStringLiteral("MS Sans Serif"), 11));
 
     const auto label = [](QLabel *&l, const char *name, const QString &caption, QWidget *on, int x, int y) {
         l = new QLabel(caption, on);

@@ -2,9 +2,8 @@
 // The wizard's "Network Service Configuration" page: the network card's address, the login to
 // it, the new password and the service choice. It talks to nothing: the save page logs in with
 // its values, the profile writer stores them, the report prints them.
+#include "WindowShell.h"
 #include "wizardPages.h"
-
-#include <QDialog>
 
 class QGroupBox;
 class QLabel;
@@ -13,7 +12,7 @@ class QPushButton;
 class QRadioButton;
 struct AppContext;
 
-class frmNetworkServiceWizard : public QDialog, public IWizardPage {
+class frmNetworkServiceWizard : public WindowShell, public IWizardPage {
     Q_OBJECT
 public:
     static constexpr WizardPage ThisPage = WizardPage::Network;
@@ -45,7 +44,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    AppContext &ctx;
     bool m_ending = false;
     bool m_placed = false;
 };

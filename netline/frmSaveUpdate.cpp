@@ -3,7 +3,6 @@
 #include "appstate.h"
 #include "clientProfiles.h"
 #include "clock.h"
-#include "faces.h"
 #include "frmEmailSerSetting.h"
 #include "frmKVBWizard.h"
 #include "frmNetworkServiceWizard.h"
@@ -38,19 +37,22 @@ private:
     bool &m_flag;
 };
 
+WindowShellParams shell()
+{
+    WindowShellParams p;
+    p.caption = Caption;
+    p.widthTwips = 6375;
+    p.heightTwips = 3420;
+    p.menuBar = false;
+    return p;
+}
+
 }  // namespace
 
-frmSaveUpdate::frmSaveUpdate(AppContext &context)
-    : QDialog(nullptr), ctx(context), m_session(std::make_unique<NetworkCardSession>(context, this))
+frmSaveUpdate::frmSaveUpdate(const LoadKey &, AppContext &context)
+    : WindowShell(context, shell(), nullptr), m_session(std::make_unique<NetworkCardSession>(context, this))
 {
     setObjectName(QStringLiteral("frmSaveUpdate"));
-    setWindowTitle(Caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setModal(true);
-    setFixedSize(ClientPixels(6375, 3420));
-    // The places are made for "MS Sans Serif" 8 at 96 dpi.
-    setFont(FaceFontPixels(QStringLiteral("MS Sans Serif"), 11));
 
     lblQuestion = new QLabel(Question, this);
     lblQuestion->setObjectName(QStringLiteral("lblQuestion"));
@@ -94,16 +96,9 @@ frmSaveUpdate::frmSaveUpdate(AppContext &context)
     const QList<QWidget *> order = {cboxSave, edtBankName, cboxUpdate, btnBack, btnOK, btnPrint, btnCancel};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
-
-    Form_Load();
 }
 
 frmSaveUpdate::~frmSaveUpdate() = default;
-
-MsgResult frmSaveUpdate::tell(const QString &text, const QString &title, MsgIcon icon)
-{
-    return ctx.platform.dialogs->message(this, {text, title, icon, MsgButtons::Ok, MsgResult::Ok});
-}
 
 // The other pages, made on first reference (the start page only found).
 frmNetworkServiceWizard &frmSaveUpdate::networkPage()

@@ -2,12 +2,11 @@
 // The wizard's last page, "Save & Update Printer": saves the client's profile from the three
 // settings pages, updates the selected printer (the sequential and e-mail jobs through the
 // spooler, then the network card over its own NetworkCardSession), or both.
-#include "dialogs.h"
 #include "NetworkCardSession.h"
+#include "WindowShell.h"
 #include "wizardPages.h"
 
 #include <memory>
-#include <QDialog>
 #include <QString>
 
 class QCheckBox;
@@ -39,13 +38,13 @@ inline const QString CardUpdateFailed = QStringLiteral(
     "again!");
 }  // namespace saveupdate
 
-class frmSaveUpdate : public QDialog, public IWizardPage {
+class frmSaveUpdate : public WindowShell, public IWizardPage {
     Q_OBJECT
 public:
     static constexpr WizardPage ThisPage = WizardPage::SaveUpdate;
 
-    // A page without owner, loaded.
-    explicit frmSaveUpdate(AppContext &ctx);
+    // A page without owner, made as Loaded<frmSaveUpdate>.
+    frmSaveUpdate(const LoadKey &, AppContext &ctx);
     ~frmSaveUpdate() override;
 
     QLabel *lblQuestion = nullptr, *lblBankName = nullptr;
@@ -98,10 +97,6 @@ private:
     enum class Sent { All, JobFailed, CardFailed };
     Sent sendUpdate();
 
-    MsgResult tell(const QString &text, const QString &title = QStringLiteral("Notification"),
-                   MsgIcon icon = MsgIcon::Information);
-
-    AppContext &ctx;
     std::unique_ptr<NetworkCardSession> m_session;
     QString m_clientName;
     bool m_busy = false;

@@ -19,11 +19,11 @@ void RegisterNetlineWindows()
                    [](AppContext &ctx, QWidget *owner) { return new Loaded<frmEmailSerSetting>(ctx, owner); });
     // The start page: a new one for every run of the wizard, deleted by the main window's command.
     RegisterWindow(QStringLiteral("frmKVBWizard"),
-                   [](AppContext &ctx, QWidget *owner) { return new frmKVBWizard(ctx, owner); });
+                   [](AppContext &ctx, QWidget *owner) { return new Loaded<frmKVBWizard>(ctx, owner); });
     WizardPages::setFactory(WizardPage::Email,
                             [](AppContext &ctx) -> QDialog * { return new Loaded<frmEmailSerSetting>(ctx); });
     WizardPages::setFactory(WizardPage::Network, [](AppContext &ctx) { return new frmNetworkServiceWizard(ctx); });
     WizardPages::setFactory(WizardPage::Sequential,
                             [](AppContext &ctx) { return new Loaded<frmSequentialMICR>(ctx); });
-    WizardPages::setFactory(WizardPage::SaveUpdate, [](AppContext &ctx) { return new frmSaveUpdate(ctx); });
+    WizardPages::setFactory(WizardPage::SaveUpdate, [](AppContext &ctx) { return new Loaded<frmSaveUpdate>(ctx); });
 }

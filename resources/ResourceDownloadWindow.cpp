@@ -67,12 +67,13 @@ std::optional<OptionGating> OptionsFor(OptionRule rule, int code)
     return std::nullopt;
 }
 
-ResourceDownloadWindow::ResourceDownloadWindow(AppContext &context, ResourceWindowRow row, QWidget *parent)
-    : ResourceWindow(context, {row.caption, row.tag, QStringLiteral("2"), true, true, 6000, 3600}, parent),
+ResourceDownloadWindow::ResourceDownloadWindow(const LoadKey &key, AppContext &context, ResourceWindowRow row,
+                                               QWidget *parent)
+    : ResourceWindow(key, context, {row.caption, row.tag, QStringLiteral("2"), true, true, 6000, 3600, row.helpShown},
+                     parent),
       m_row(std::move(row))
 {
     setObjectName(m_row.name);
-    mnuHelp->setVisible(m_row.helpShown);
     QWidget *form = formArea();
 
     Focus = new QLineEdit(form);
@@ -154,7 +155,6 @@ ResourceDownloadWindow::ResourceDownloadWindow(AppContext &context, ResourceWind
     setTabOrder(txtID, cmdDownload);
 
     selectOption(m_row.startOption);
-    Form_Load();
 }
 
 ResourceDownloadWindow::~ResourceDownloadWindow() = default;

@@ -60,11 +60,11 @@ struct ResourceWindowRow {
     QString nothingChosen, overflow, badId, confirmation;
 };
 
-// Made loaded: the constructor ends with Form_Load.
+// Made as Loaded<W> of one of the five windows.
 class ResourceDownloadWindow : public ResourceWindow {
     Q_OBJECT
 public:
-    ResourceDownloadWindow(AppContext &ctx, ResourceWindowRow row, QWidget *parent = nullptr);
+    ResourceDownloadWindow(const LoadKey &, AppContext &ctx, ResourceWindowRow row, QWidget *parent = nullptr);
     ~ResourceDownloadWindow() override;
 
     // First in the tab order: the focus it gets as the window appears runs File > Open once.
@@ -78,8 +78,6 @@ public:
     QLabel *lblID = nullptr;          // lblFontID, lblMacroID or the data window's label
     QLineEdit *txtID = nullptr;       // txtFontID, txtMacroID or txtDataID
 
-    // Repaint, CommandBuffer emptied, HelpTopic "2" and the Help gating, the options and box.
-    void Form_Load();
     void mnuFileOpen_Click() override;
     // Empties CommandBuffer and closes; the close box closes without emptying it.
     void mnuFileExit_Click() override;
@@ -102,6 +100,10 @@ public:
     QString &sharedId() const { return ctx.state.*m_row.sharedId; }
 
 private:
+    template <class>
+    friend class Loaded;
+    // Repaint, CommandBuffer emptied, HelpTopic "2" and the Help gating, the options and box.
+    void Form_Load();
     void selectOption(int index);
     void setIdBox(const QString &text);
 

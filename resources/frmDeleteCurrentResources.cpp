@@ -37,8 +37,8 @@ int idOf(const QLineEdit *box) { return box->text().isEmpty() ? 0 : box->text().
 
 }  // namespace
 
-frmDeleteCurrentResources::frmDeleteCurrentResources(AppContext &context, QWidget *parent)
-    : ResourceWindow(context, deleteParams(), parent)
+frmDeleteCurrentResources::frmDeleteCurrentResources(const LoadKey &key, AppContext &context, QWidget *parent)
+    : ResourceWindow(key, context, deleteParams(), parent)
 {
     setObjectName(QStringLiteral("frmDeleteCurrentResources"));
     QWidget *form = formArea();
@@ -109,7 +109,6 @@ frmDeleteCurrentResources::frmDeleteCurrentResources(AppContext &context, QWidge
 
     optResrcType[0]->setChecked(true);
     optMemArea[0]->setChecked(true);
-    Form_Load();
 }
 
 void frmDeleteCurrentResources::Form_Load()

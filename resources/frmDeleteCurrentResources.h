@@ -13,12 +13,11 @@ class QRadioButton;
 
 // "Delete Current Resources": deletes the fonts, data files or macros of a storage area, or a
 // range of identifiers, from the selected printer.
-class frmDeleteCurrentResources final : public ResourceWindow {
+class frmDeleteCurrentResources : public ResourceWindow {
     Q_OBJECT
 public:
-    explicit frmDeleteCurrentResources(AppContext &ctx, QWidget *parent = nullptr);
+    frmDeleteCurrentResources(const LoadKey &, AppContext &ctx, QWidget *parent = nullptr);
 
-    void Form_Load();
     void optResrcType_Click(int index);
     void optMemArea_Click(int index);
     void txtIDfrom_LostFocus();
@@ -40,6 +39,9 @@ public:
     QPushButton *cmdDownload = nullptr;
 
 private:
+    template <class>
+    friend class Loaded;
+    void Form_Load();
     // The rule for leaving a range box: a number above the largest identifier is cleared and the
     // box takes the focus back; an empty partner gets this box's text.
     void idBoxLeft(QLineEdit *box, QLineEdit *partner);

@@ -1,8 +1,5 @@
 #include "frmDiagnostics.h"
 
-#include "appstate.h"
-#include "dialogs.h"
-#include "faces.h"
 #include "KeyFilter.h"
 #include "modConstants.h"
 #include "modOutput.h"
@@ -16,10 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -77,42 +72,32 @@ private:
 
 constexpr int WidthTwips = 8400, HeightTwips = 4800;
 
+WindowShellParams shell()
+{
+    WindowShellParams p;
+    p.caption = diagnostics::Caption;
+    p.widthTwips = WidthTwips;
+    p.heightTwips = HeightTwips;
+    return p;
+}
+
 }  // namespace
 
-frmDiagnostics::frmDiagnostics(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
+frmDiagnostics::frmDiagnostics(const LoadKey &, AppContext &context, QWidget *parent)
+    : WindowShell(context, shell(), parent)
 {
     using namespace diagnostics;
     setObjectName(QStringLiteral("frmDiagnostics"));
-    setWindowTitle(Caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setModal(true);
 
-    menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("menuBar"));
-    mnuFile = menuBar->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileClearCurrent = mnuFile->addAction(QStringLiteral("Clear &Current Tab"));
-    mnuFileClearCurrent->setObjectName(QStringLiteral("mnuFileClearCurrent"));
-    connect(mnuFileClearCurrent, &QAction::triggered, this, [this] { mnuFileClearCurrent_Click(); });
-    mnuFileClearAll = mnuFile->addAction(QStringLiteral("Clear &All Tabs"));
-    mnuFileClearAll->setObjectName(QStringLiteral("mnuFileClearAll"));
-    connect(mnuFileClearAll, &QAction::triggered, this, [this] { mnuFileClearAll_Click(); });
+    mnuFileClearCurrent = addMenuItem(mnuFile, QStringLiteral("mnuFileClearCurrent"),
+                                      {QStringLiteral("Clear &Current Tab")}, [this] { mnuFileClearCurrent_Click(); });
+    mnuFileClearAll = addMenuItem(mnuFile, QStringLiteral("mnuFileClearAll"), {QStringLiteral("Clear &All Tabs")},
+                                  [this] { mnuFileClearAll_Click(); });
     mnuFile->addSeparator();
-    mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
-    mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
-    connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExit_Click(); });
+    mnuFileExit = addMenuItem(mnuFile, QStringLiteral("mnuFileExit"), {QStringLiteral("E&xit")},
+                              [this] { mnuFileExit_Click(); });
 
-    auto *form = new QWidget(this);
-    form->setObjectName(QStringLiteral("formArea"));
-    form->setFont(FaceFontPixels(QStringLiteral("MS Sans Serif"), 11));
-    form->setFixedSize(ClientPixels(WidthTwips, HeightTwips));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(menuBar);
-    layout->addWidget(form, 0, Qt::AlignLeft | Qt::AlignTop);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    QWidget *form = formArea();
 
     tsDiagnostics = new QTabBar(form);
     tsDiagnostics->setObjectName(QStringLiteral("tsDiagnostics"));
@@ -186,7 +171,7 @@ frmDiagnostics::frmDiagnostics(AppContext &ctx, QWidget *parent) : QDialog(paren
 void frmDiagnostics::Form_Load()
 {
     repaint();
-    m_ctx.state.CommandBuffer.clear();
+    ctx.state.CommandBuffer.clear();
     Slots = {};
     CurrentInput = CurrentOutput = CurrentCount = 0;
     CurrentSlot = 1;
@@ -198,7 +183,7 @@ void frmDiagnostics::Form_Load()
         b->setText(QStringLiteral("0"));
     for (int i = 0; i < diagnostics::SlotCount; ++i)
         tsDiagnostics->setTabText(i, diagnostics::TabTags.at(i));
-    m_ctx.state.HelpTopic = QStringLiteral("0");
+    ctx.state.HelpTopic = QStringLiteral("0");
 }
 
 bool frmDiagnostics::focusInValueBox() const
@@ -380,26 +365,24 @@ void frmDiagnostics::mnuFileClearAll_Click()
 
 void frmDiagnostics::mnuFileExit_Click()
 {
-    m_ctx.state.CommandBuffer.clear();
+    ctx.state.CommandBuffer.clear();
     close();
 }
 
 void frmDiagnostics::cmdDownload_Click()
 {
     takeInFocusedBox();
-    AppState &s = m_ctx.state;
+    AppState &s = ctx.state;
     s.CommandBuffer.clear();
     const QByteArray body = RoutingBody(Slots);
     if (body.isEmpty()) {
-        m_ctx.platform.dialogs->message(
-            this, {diagnostics::NoneMessage, diagnostics::Title, MsgIcon::Information, MsgButtons::Ok, MsgResult::Ok});
+        tell(diagnostics::NoneMessage, diagnostics::Title);
         return;
     }
     s.CommandBuffer = SettingsJob(s, body);
-    const OutputResult r = SendOutput(m_ctx, s.CommandBuffer);
+    const OutputResult r = SendOutput(ctx, s.CommandBuffer);
     // The job holds the administrator password: nothing keeps it.
     s.CommandBuffer.clear();
     if (r.ok())
-        m_ctx.platform.dialogs->message(
-            this, {diagnostics::SentMessage, diagnostics::Title, MsgIcon::Information, MsgButtons::Ok, MsgResult::Ok});
+        tell(diagnostics::SentMessage, diagnostics::Title);
 }

@@ -1,34 +1,30 @@
 #pragma once
 // The "Diagnostics" window: input and output routing values and a job count for ten slots, one
 // set of controls serving the slot of the selected tab, sent in one settings job.
+#include "WindowShell.h"
 #include "routingDiagnostics.h"
 
 #include <array>
-#include <QDialog>
 
 class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
-class QMenuBar;
 class QPushButton;
 class QTabBar;
-struct AppContext;
 
-class frmDiagnostics : public QDialog {
+// Made as Loaded<frmDiagnostics>; a plain dialog on the shell, without Help.
+class frmDiagnostics : public WindowShell {
     Q_OBJECT
 public:
-    explicit frmDiagnostics(AppContext &ctx, QWidget *parent = nullptr);
+    frmDiagnostics(const LoadKey &, AppContext &ctx, QWidget *parent = nullptr);
 
     RoutingSlots Slots;
     int CurrentSlot = 1;
     qint16 CurrentInput = 0, CurrentOutput = 0, CurrentCount = 0;
     const RoutingSlot &slot(int k) const { return Slots[size_t(k - 1)]; }
 
-    QMenuBar *menuBar = nullptr;
-    QMenu *mnuFile = nullptr;
     QAction *mnuFileClearCurrent = nullptr, *mnuFileClearAll = nullptr, *mnuFileExit = nullptr;
     QTabBar *tsDiagnostics = nullptr;
     QGroupBox *fraInput = nullptr, *fraOutput = nullptr;
@@ -38,7 +34,6 @@ public:
     QLabel *lblCount = nullptr;
     QPushButton *cmdDownload = nullptr;
 
-    void Form_Load();
     void Form_Unload() {}
     void cmdDownload_Click();
     void mnuFileClearCurrent_Click();
@@ -59,6 +54,9 @@ public:
     void flagTag();
 
 private:
+    template <class>
+    friend class Loaded;
+    void Form_Load();
     RoutingSlot &current() { return Slots[size_t(CurrentSlot - 1)]; }
     bool focusInValueBox() const;
     // Runs the LostFocus of the value box that has the focus.
@@ -66,6 +64,4 @@ private:
     // Sets a check box; a change runs its click handler once.
     static void setBox(QCheckBox *box, bool on);
     void showCurrent();
-
-    AppContext &m_ctx;
 };

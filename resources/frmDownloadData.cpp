@@ -33,7 +33,7 @@ ResourceWindowRow windowRow()
 
 }  // namespace
 
-frmDownloadData::frmDownloadData(AppContext &ctx, QWidget *parent) : ResourceDownloadWindow(ctx, windowRow(), parent)
+frmDownloadData::frmDownloadData(const LoadKey &key, AppContext &ctx, QWidget *parent) : ResourceDownloadWindow(key, ctx, windowRow(), parent)
 {
     txtDataID = txtID;
     lblDataID = lblID;

@@ -5,7 +5,7 @@
 class frmDownloadData : public ResourceDownloadWindow {
     Q_OBJECT
 public:
-    explicit frmDownloadData(AppContext &ctx, QWidget *parent = nullptr);
+    frmDownloadData(const LoadKey &, AppContext &ctx, QWidget *parent = nullptr);
 
     QLineEdit *txtDataID = nullptr;
     QLabel *lblDataID = nullptr;

@@ -33,7 +33,7 @@ ResourceWindowRow windowRow()
 
 }  // namespace
 
-frmDownloadMacro::frmDownloadMacro(AppContext &ctx, QWidget *parent) : ResourceDownloadWindow(ctx, windowRow(), parent)
+frmDownloadMacro::frmDownloadMacro(const LoadKey &key, AppContext &ctx, QWidget *parent) : ResourceDownloadWindow(key, ctx, windowRow(), parent)
 {
     txtMacroID = txtID;
     lblMacroID = lblID;

@@ -5,7 +5,7 @@
 class frmDownloadMacro : public ResourceDownloadWindow {
     Q_OBJECT
 public:
-    explicit frmDownloadMacro(AppContext &ctx, QWidget *parent = nullptr);
+    frmDownloadMacro(const LoadKey &, AppContext &ctx, QWidget *parent = nullptr);
 
     QLineEdit *txtMacroID = nullptr;
     QLabel *lblMacroID = nullptr;

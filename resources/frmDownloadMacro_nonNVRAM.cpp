@@ -33,7 +33,7 @@ ResourceWindowRow windowRow()
 
 }  // namespace
 
-frmDownloadMacro_nonNVRAM::frmDownloadMacro_nonNVRAM(AppContext &ctx, QWidget *parent) : ResourceDownloadWindow(ctx, windowRow(), parent)
+frmDownloadMacro_nonNVRAM::frmDownloadMacro_nonNVRAM(const LoadKey &key, AppContext &ctx, QWidget *parent) : ResourceDownloadWindow(key, ctx, windowRow(), parent)
 {
     txtMacroID = txtID;
     lblMacroID = lblID;

@@ -5,7 +5,7 @@
 class frmDownloadMacro_nonNVRAM : public ResourceDownloadWindow {
     Q_OBJECT
 public:
-    explicit frmDownloadMacro_nonNVRAM(AppContext &ctx, QWidget *parent = nullptr);
+    frmDownloadMacro_nonNVRAM(const LoadKey &, AppContext &ctx, QWidget *parent = nullptr);
 
     QLineEdit *txtMacroID = nullptr;
     QLabel *lblMacroID = nullptr;

@@ -34,8 +34,8 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, Q
 
 }  // namespace
 
-frmDownloadPCL::frmDownloadPCL(AppContext &context, QWidget *parent)
-    : ResourceWindow(context, downloadPCLParams(), parent)
+frmDownloadPCL::frmDownloadPCL(const LoadKey &key, AppContext &context, QWidget *parent)
+    : ResourceWindow(key, context, downloadPCLParams(), parent)
 {
     setObjectName(QStringLiteral("frmDownloadPCL"));
     QWidget *form = formArea();
@@ -71,8 +71,6 @@ frmDownloadPCL::frmDownloadPCL(AppContext &context, QWidget *parent)
     setTabOrder(chkAdmin, chkDownload);
     setTabOrder(chkDownload, chkUEL);
     setTabOrder(chkUEL, cmdBrowse);
-
-    Form_Load();
 }
 
 void frmDownloadPCL::Form_Load()

@@ -9,12 +9,11 @@ class QLineEdit;
 class QPushButton;
 
 // "Download File": one file of any kind, sent byte for byte with the framing pieces the boxes ask for.
-class frmDownloadPCL final : public ResourceWindow {
+class frmDownloadPCL : public ResourceWindow {
     Q_OBJECT
 public:
-    explicit frmDownloadPCL(AppContext &ctx, QWidget *parent = nullptr);
+    frmDownloadPCL(const LoadKey &, AppContext &ctx, QWidget *parent = nullptr);
 
-    void Form_Load();
     void mnuFileOpen_Click() override;
     void mnuFileExit_Click() override;
     void cmdDownload_Click();
@@ -31,4 +30,9 @@ public:
 
 protected:
     void Focus_GotFocus() override;
+
+private:
+    template <class>
+    friend class Loaded;
+    void Form_Load();
 };

@@ -33,7 +33,7 @@ ResourceWindowRow windowRow()
 
 }  // namespace
 
-frmDownloadSoftfont::frmDownloadSoftfont(AppContext &ctx, QWidget *parent) : ResourceDownloadWindow(ctx, windowRow(), parent)
+frmDownloadSoftfont::frmDownloadSoftfont(const LoadKey &key, AppContext &ctx, QWidget *parent) : ResourceDownloadWindow(key, ctx, windowRow(), parent)
 {
     txtFontID = txtID;
     lblFontID = lblID;

@@ -5,7 +5,7 @@
 class frmDownloadSoftfont : public ResourceDownloadWindow {
     Q_OBJECT
 public:
-    explicit frmDownloadSoftfont(AppContext &ctx, QWidget *parent = nullptr);
+    frmDownloadSoftfont(const LoadKey &, AppContext &ctx, QWidget *parent = nullptr);
 
     QLineEdit *txtFontID = nullptr;
     QLabel *lblFontID = nullptr;

@@ -33,7 +33,7 @@ ResourceWindowRow windowRow()
 
 }  // namespace
 
-frmDownloadSoftfont_nonNVRAM::frmDownloadSoftfont_nonNVRAM(AppContext &ctx, QWidget *parent) : ResourceDownloadWindow(ctx, windowRow(), parent)
+frmDownloadSoftfont_nonNVRAM::frmDownloadSoftfont_nonNVRAM(const LoadKey &key, AppContext &ctx, QWidget *parent) : ResourceDownloadWindow(key, ctx, windowRow(), parent)
 {
     txtFontID = txtID;
     lblFontID = lblID;

@@ -5,7 +5,7 @@
 class frmDownloadSoftfont_nonNVRAM : public ResourceDownloadWindow {
     Q_OBJECT
 public:
-    explicit frmDownloadSoftfont_nonNVRAM(AppContext &ctx, QWidget *parent = nullptr);
+    frmDownloadSoftfont_nonNVRAM(const LoadKey &, AppContext &ctx, QWidget *parent = nullptr);
 
     QLineEdit *txtFontID = nullptr;
     QLabel *lblFontID = nullptr;

@@ -46,8 +46,8 @@ void darkRedBold(QLabel *label, int pixelSize)
 
 }  // namespace
 
-frmFirmwareUpdate::frmFirmwareUpdate(AppContext &context, QWidget *parent)
-    : ResourceWindow(context, firmwareParams(), parent)
+frmFirmwareUpdate::frmFirmwareUpdate(const LoadKey &key, AppContext &context, QWidget *parent)
+    : ResourceWindow(key, context, firmwareParams(), parent)
 {
     setObjectName(QStringLiteral("frmFirmwareUpdate"));
     QWidget *form = formArea();
@@ -89,8 +89,6 @@ frmFirmwareUpdate::frmFirmwareUpdate(AppContext &context, QWidget *parent)
 
     setTabOrder(cmdDownload, txtFirmwareFile);
     setTabOrder(txtFirmwareFile, cmdBrowse);
-
-    Form_Load();
     txtFirmwareFile->setFocus(Qt::OtherFocusReason);
 }
 

@@ -9,12 +9,11 @@ class QPushButton;
 
 // "Firmware Update": loads an image file and sends it in the firmware job, then holds the user
 // while the printer flashes it.
-class frmFirmwareUpdate final : public ResourceWindow {
+class frmFirmwareUpdate : public ResourceWindow {
     Q_OBJECT
 public:
-    explicit frmFirmwareUpdate(AppContext &ctx, QWidget *parent = nullptr);
+    frmFirmwareUpdate(const LoadKey &, AppContext &ctx, QWidget *parent = nullptr);
 
-    void Form_Load();
     // Loads the file named in the box; true when an image is loaded and "Update Printer" enabled.
     bool FileOpen();
     void mnuFileOpen_Click() override;
@@ -34,6 +33,9 @@ public:
     QLabel *lblWait = nullptr;
 
 private:
+    template <class>
+    friend class Loaded;
+    void Form_Load();
     QByteArrayView loadedImage() const
     {
         return QByteArrayView(m_job).sliced(m_frame.head.size(),

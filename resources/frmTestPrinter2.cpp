@@ -2,7 +2,6 @@
 
 #include "appstate.h"
 #include "dialogs.h"
-#include "faces.h"
 #include "frmDirBrowser.h"
 #include "scriptRunner.h"
 #include "settingsstore.h"
@@ -14,12 +13,11 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -35,27 +33,27 @@ int heightFor(bool advanced)
     return (advanced ? FramesTopAdvanced : FramesTopPlain) + FrameHeight + 120 + ButtonHeight + 120;
 }
 
+WindowShellParams shell()
+{
+    WindowShellParams p;
+    p.caption = scripts::Caption;
+    p.widthTwips = WidthTwips;
+    p.heightTwips = heightFor(true);
+    return p;
+}
+
 }  // namespace
 
-frmTestPrinter2::frmTestPrinter2(AppContext &ctx, QWidget *parent)
-    : QDialog(parent),
-      m_ctx(ctx),
+frmTestPrinter2::frmTestPrinter2(const LoadKey &, AppContext &context, QWidget *parent)
+    : WindowShell(context, shell(), parent),
       // Creation, once in a run: the empty tables, and the help topic.
-      m_data(
-          ctx.run
-              .get<TestPrinter2RunState>([&ctx](TestPrinter2RunState &) { ctx.state.HelpTopic = QStringLiteral("0"); })
-              .data)
+      m_data(context.run
+                 .get<TestPrinter2RunState>(
+                     [&context](TestPrinter2RunState &) { context.state.HelpTopic = QStringLiteral("0"); })
+                 .data)
 {
     setObjectName(QStringLiteral("frmTestPrinter2"));
-    setWindowTitle(scripts::Caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setModal(true);
 
-    menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("menuBar"));
-    mnuFile = menuBar->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuEnableAdvanced = mnuFile->addAction(QStringLiteral("Enable &Advanced Interface"));
     mnuEnableAdvanced->setObjectName(QStringLiteral("mnuEnableAdvanced"));
     mnuEnableAdvanced->setCheckable(true);
@@ -65,28 +63,16 @@ frmTestPrinter2::frmTestPrinter2(AppContext &ctx, QWidget *parent)
         mnuEnableAdvanced_Click();
     });
     mnuFile->addSeparator();
-    mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
-    mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
-    connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExit_Click(); });
-    mnuOptions = menuBar->addMenu(QStringLiteral("&Options"));
-    mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
-    mnuOptionsSelect = mnuOptions->addAction(QStringLiteral("&Select All Script Items"));
-    mnuOptionsSelect->setObjectName(QStringLiteral("mnuOptionsSelect"));
-    connect(mnuOptionsSelect, &QAction::triggered, this, [this] { mnuOptionsSelect_Click(); });
-    mnuOptionsDeselect = mnuOptions->addAction(QStringLiteral("&Deselect All Script Items"));
-    mnuOptionsDeselect->setObjectName(QStringLiteral("mnuOptionsDeselect"));
-    connect(mnuOptionsDeselect, &QAction::triggered, this, [this] { mnuOptionsDeselect_Click(); });
+    mnuFileExit = addMenuItem(mnuFile, QStringLiteral("mnuFileExit"), {QStringLiteral("E&xit")},
+                              [this] { mnuFileExit_Click(); });
+    mnuOptions = addWindowMenu(QStringLiteral("&Options"), QStringLiteral("mnuOptions"));
+    mnuOptionsSelect = addMenuItem(mnuOptions, QStringLiteral("mnuOptionsSelect"),
+                                   {QStringLiteral("&Select All Script Items")}, [this] { mnuOptionsSelect_Click(); });
+    mnuOptionsDeselect = addMenuItem(mnuOptions, QStringLiteral("mnuOptionsDeselect"),
+                                     {QStringLiteral("&Deselect All Script Items")},
+                                     [this] { mnuOptionsDeselect_Click(); });
 
-    auto *form = new QWidget(this);
-    form->setObjectName(QStringLiteral("formArea"));
-    form->setFont(FaceFontPixels(QStringLiteral("MS Sans Serif"), 11));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(menuBar);
-    layout->addWidget(form, 0, Qt::AlignLeft | Qt::AlignTop);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    form->setFixedSize(ClientPixels(WidthTwips, heightFor(true)));
+    QWidget *form = formArea();
 
     auto row = [&](int k, const QString &caption, const char *label, const char *box, const char *button, QLabel *&l,
                    QLineEdit *&t, QPushButton *&b, void (frmTestPrinter2::*handler)()) {
@@ -168,24 +154,22 @@ void frmTestPrinter2::placeControls()
     fraProducts->setGeometry(TwipsRect(120, top, 3480, FrameHeight));
     fraScript->setGeometry(TwipsRect(3720, top, 3600, FrameHeight));
     cmdDownload->setGeometry(TwipsRect(WidthTwips - 120 - 1800, top + FrameHeight + 120, 1800, ButtonHeight));
-    if (QWidget *form = findChild<QWidget *>(QStringLiteral("formArea")))
-        form->setFixedSize(ClientPixels(WidthTwips, heightFor(advanced)));
-    if (layout())
-        layout()->activate();
+    formArea()->setFixedSize(ClientPixels(WidthTwips, heightFor(advanced)));
+    layout()->activate();
 }
 
 void frmTestPrinter2::Form_Load()
 {
     repaint();
-    m_ctx.state.CommandBuffer.clear();
+    ctx.state.CommandBuffer.clear();
     // The switch outputs that have a printer behind them.
-    if (m_ctx.state.PrinterPort.toUpper().contains(QLatin1String("AUTO SWITCH")))
+    if (ctx.state.PrinterPort.toUpper().contains(QLatin1String("AUTO SWITCH")))
         for (int k = 1; k <= 8; ++k) {
-            const bool found = m_ctx.state.SwitchPrinter[size_t(k)] != -1;
+            const bool found = ctx.state.SwitchPrinter[size_t(k)] != -1;
             chkPort[size_t(k)]->setChecked(found);
             chkPort[size_t(k)]->setEnabled(found);
         }
-    m_data.LoadInterfaceMode(*m_ctx.platform.settings);
+    m_data.LoadInterfaceMode(*ctx.platform.settings);
     mnuEnableAdvanced->setChecked(m_data.advanced);
     ApplyInterfaceMode();
     Products_Refresh();
@@ -193,7 +177,7 @@ void frmTestPrinter2::Form_Load()
 
 void frmTestPrinter2::ApplyInterfaceMode()
 {
-    m_data.ApplyInterfaceMode(*m_ctx.platform.settings, m_ctx.state.ZorvDataDir);
+    m_data.ApplyInterfaceMode(*ctx.platform.settings, ctx.state.ZorvDataDir);
     placeControls();
     showLocations();
 }
@@ -210,7 +194,7 @@ void frmTestPrinter2::mnuEnableAdvanced_Click()
     const bool wasOn = mnuEnableAdvanced->isChecked();
     mnuEnableAdvanced->setChecked(!wasOn);
     m_data.advanced = !wasOn;
-    (void)m_ctx.platform.settings->save(scripts::Section, scripts::IfcAdvanced,
+    (void)ctx.platform.settings->save(scripts::Section, scripts::IfcAdvanced,
                                         wasOn ? QStringLiteral("0") : QStringLiteral("1"));
     ApplyInterfaceMode();
     Products_Refresh();
@@ -218,16 +202,16 @@ void frmTestPrinter2::mnuEnableAdvanced_Click()
 
 void frmTestPrinter2::setLocation(QString ProductScriptData::*location, const QString &valueName, QLineEdit *box)
 {
-    frmDirBrowser browser(m_ctx, this);
+    frmDirBrowser browser(ctx, this);
     browser.path = m_data.*location;
     browser.Form_Load();
-    m_ctx.platform.dialogs->runModal(&browser);
+    ctx.platform.dialogs->runModal(&browser);
     const QString chosen = browser.path;
     if (chosen == m_data.*location)
         return;
     m_data.*location = chosen;
     box->setText(chosen);
-    (void)m_ctx.platform.settings->save(scripts::Section, valueName, chosen);
+    (void)ctx.platform.settings->save(scripts::Section, valueName, chosen);
     Products_Refresh();
 }
 
@@ -276,7 +260,7 @@ void frmTestPrinter2::Product_Script_Refresh()
     }
     const QString path = m_data.scriptPath(*p);
     QByteArray bytes;
-    if (ReadResourceFile(m_ctx, this, path, &bytes, scripts::MaxScriptBytes) != ResourceRead::Ok) {
+    if (ReadResourceFile(ctx, this, path, &bytes, scripts::MaxScriptBytes) != ResourceRead::Ok) {
         applyExecuteRule();
         return;
     }
@@ -340,7 +324,7 @@ void frmTestPrinter2::cmdDownload_Click()
     if (!found)
         return;
     const Product product = *found;
-    ScriptRunner runner(m_ctx, m_data, product, m_script, this);
+    ScriptRunner runner(ctx, m_data, product, m_script, this);
     for (int k = 1; k <= 8; ++k)
         runner.outputs[size_t(k)] = chkPort[size_t(k)]->isChecked();
     runner.onStep = [this](int step) {
@@ -354,7 +338,7 @@ void frmTestPrinter2::cmdDownload_Click()
 
 void frmTestPrinter2::mnuFileExit_Click() { close(); }
 
-void frmTestPrinter2::Form_Unload() { m_ctx.state.CommandBuffer.clear(); }
+void frmTestPrinter2::Form_Unload() { ctx.state.CommandBuffer.clear(); }
 
 void frmTestPrinter2::closeEvent(QCloseEvent *e)
 {

@@ -1,10 +1,10 @@
 #pragma once
 // The "Product Script Files" window: the products found under the three base locations, the
 // steps of the one chosen, and the run of its checked steps.
+#include "WindowShell.h"
 #include "productScripts.h"
 
 #include <array>
-#include <QDialog>
 
 class QAction;
 class QCheckBox;
@@ -14,19 +14,18 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
-class QMenuBar;
 class QPushButton;
-struct AppContext;
 
 // What the window keeps for the whole run: made when the window is first created.
 struct TestPrinter2RunState {
     ProductScriptData data;
 };
 
-class frmTestPrinter2 : public QDialog {
+// Made as Loaded<frmTestPrinter2>; a plain dialog on the shell, without Help.
+class frmTestPrinter2 : public WindowShell {
     Q_OBJECT
 public:
-    explicit frmTestPrinter2(AppContext &ctx, QWidget *parent = nullptr);
+    frmTestPrinter2(const LoadKey &, AppContext &ctx, QWidget *parent = nullptr);
     ~frmTestPrinter2() override;
 
     ProductScriptData &data() { return m_data; }
@@ -35,8 +34,7 @@ public:
     bool running() const { return m_running; }
 
     // Controls.
-    QMenuBar *menuBar = nullptr;
-    QMenu *mnuFile = nullptr, *mnuOptions = nullptr;
+    QMenu *mnuOptions = nullptr;
     QAction *mnuEnableAdvanced = nullptr, *mnuFileExit = nullptr, *mnuOptionsSelect = nullptr,
             *mnuOptionsDeselect = nullptr;
     QLabel *lblBaseScript1 = nullptr, *lblBaseScript2 = nullptr, *lblBaseFirmware2 = nullptr;
@@ -48,7 +46,6 @@ public:
     std::array<QCheckBox *, 9> chkPort{};  // 1 to 8
 
     // Handlers.
-    void Form_Load();
     void Form_Unload();
     void lstProducts_Click();
     void lstScript_Click();
@@ -70,13 +67,15 @@ protected:
     void reject() override;
 
 private:
+    template <class>
+    friend class Loaded;
+    void Form_Load();
     void setLocation(QString ProductScriptData::*location, const QString &valueName, QLineEdit *box);
     void showLocations();
     void placeControls();
     void applyExecuteRule();
     void setAllChecks(bool checked);
 
-    AppContext &m_ctx;
     ProductScriptData &m_data;
     ProductScript m_script;
     bool m_running = false;

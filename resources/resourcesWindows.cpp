@@ -14,35 +14,25 @@
 
 namespace {
 
+// Every window here is made loaded.
 template <class W>
-void registerDownload(const char *name)
+void registerLoaded(const char *name)
 {
-    RegisterWindow(QLatin1String(name), [](AppContext &ctx, QWidget *owner) { return new W(ctx, owner); });
+    RegisterWindow(QLatin1String(name), [](AppContext &ctx, QWidget *owner) { return new Loaded<W>(ctx, owner); });
 }
 
 }  // namespace
 
 void RegisterResourcesWindows()
 {
-    RegisterWindow(QStringLiteral("frmDownloadPCL"),
-                   [](AppContext &ctx, QWidget *owner) { return new frmDownloadPCL(ctx, owner); });
-    RegisterWindow(QStringLiteral("frmFirmwareUpdate"),
-                   [](AppContext &ctx, QWidget *owner) { return new frmFirmwareUpdate(ctx, owner); });
-    RegisterWindow(QStringLiteral("frmDeleteCurrentResources"),
-                   [](AppContext &ctx, QWidget *owner) { return new frmDeleteCurrentResources(ctx, owner); });
-    RegisterWindow(QStringLiteral("frmTestPrinter2"), [](AppContext &ctx, QWidget *owner) {
-        auto *w = new frmTestPrinter2(ctx, owner);
-        w->Form_Load();
-        return w;
-    });
-    RegisterWindow(QStringLiteral("frmDiagnostics"), [](AppContext &ctx, QWidget *owner) {
-        auto *w = new frmDiagnostics(ctx, owner);
-        w->Form_Load();
-        return w;
-    });
-    registerDownload<frmDownloadSoftfont>("frmDownloadSoftfont");
-    registerDownload<frmDownloadMacro>("frmDownloadMacro");
-    registerDownload<frmDownloadData>("frmDownloadData");
-    registerDownload<frmDownloadSoftfont_nonNVRAM>("frmDownloadSoftfont_nonNVRAM");
-    registerDownload<frmDownloadMacro_nonNVRAM>("frmDownloadMacro_nonNVRAM");
+    registerLoaded<frmDownloadPCL>("frmDownloadPCL");
+    registerLoaded<frmFirmwareUpdate>("frmFirmwareUpdate");
+    registerLoaded<frmDeleteCurrentResources>("frmDeleteCurrentResources");
+    registerLoaded<frmTestPrinter2>("frmTestPrinter2");
+    registerLoaded<frmDiagnostics>("frmDiagnostics");
+    registerLoaded<frmDownloadSoftfont>("frmDownloadSoftfont");
+    registerLoaded<frmDownloadMacro>("frmDownloadMacro");
+    registerLoaded<frmDownloadData>("frmDownloadData");
+    registerLoaded<frmDownloadSoftfont_nonNVRAM>("frmDownloadSoftfont_nonNVRAM");
+    registerLoaded<frmDownloadMacro_nonNVRAM>("frmDownloadMacro_nonNVRAM");
 }

@@ -11,15 +11,23 @@
 #include <QPushButton>
 #include <QStyle>
 
-frmVerify::frmVerify(frmUsers *owner) : QDialog(owner), m_owner(owner)
+namespace {
+
+WindowShellParams shell()
+{
+    WindowShellParams p;
+    p.caption = QStringLiteral("Verification");
+    p.widthTwips = 5595;
+    p.heightTwips = 1800;
+    p.menuBar = false;
+    return p;
+}
+
+}  // namespace
+
+frmVerify::frmVerify(frmUsers *owner) : WindowShell(owner->context(), shell(), owner), m_owner(owner)
 {
     setObjectName(QStringLiteral("frmVerify"));
-    setWindowTitle(QStringLiteral("Verification"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setModal(true);
-    setFixedSize(ClientPixels(5595, 1800));
-    setFont(FaceFontPixels(QStringLiteral("MS Sans Serif"), 11));
 
     imgIcon = new QLabel(this);
     imgIcon->setObjectName(QStringLiteral("imgIcon"));

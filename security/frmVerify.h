@@ -1,14 +1,15 @@
 #pragma once
 // "Verification": the administrator types the changed administrator password a second time
 // before the names and passwords list goes out.
-#include <QDialog>
+#include "WindowShell.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class frmUsers;
 
-class frmVerify : public QDialog {
+// A plain dialog on the shell, without menu bar or load.
+class frmVerify : public WindowShell {
     Q_OBJECT
 public:
     // OK writes the typed text into owner's VerifyPassword.

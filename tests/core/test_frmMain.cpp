@@ -955,8 +955,7 @@ TEST_F(MainWindow, LayoutAndScreenshots)
     EXPECT_EQ(form->width(), 522);
     EXPECT_EQ(form->height() - form->menuBar()->height(), 308);
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
-    frmSplash splash;
-    splash.Form_Load();
+    Loaded<frmSplash> splash;
     EXPECT_EQ(splash.lblVersion->text(), QStringLiteral("version 3.3.17"));
     EXPECT_EQ(splash.size(), QSize(527, 354));
     EXPECT_FALSE(splash.Picture1->pixmap().isNull());

@@ -611,7 +611,7 @@ TEST(HelpFile, HelpAskedFromAModalWindowStaysUsableAndOutlivesIt)
 
 TEST_F(MainCommands, AboutBoxTextsAndLayout)
 {
-    frmAbout about(t.ctx, form.get());
+    Loaded<frmAbout> about(t.ctx, form.get());
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About ZORV Printer Utility"));
     EXPECT_EQ(about.lblTitle->text(), QStringLiteral("ZORV Printer Utility"));
     EXPECT_EQ(about.lblVersion->text(), QStringLiteral("Version 3.3.17"));
@@ -666,7 +666,7 @@ TEST_F(MainCommands, LogoGestureRevealsDiagnosticsOnOneClickOnly)
 
 TEST_F(MainCommands, LogoCounterStopsAtItsTop)
 {
-    frmAbout about(t.ctx);
+    Loaded<frmAbout> about(t.ctx);
     for (int i = 0; i < 70000; ++i)
         about.picZorvTransparent_MouseUp();
     EXPECT_EQ(about.clickCount(), std::numeric_limits<qint16>::max());
@@ -733,7 +733,7 @@ TEST_F(MainCommands, SystemInformationProgramFromSettingOrInstalled)
 TEST_F(MainCommands, AboutSysInfoButtonStartsTheProgram)
 {
     t.shell.programs[QStringLiteral("kinfocenter")] = QStringLiteral("/usr/bin/kinfocenter");
-    frmAbout about(t.ctx, form.get());
+    Loaded<frmAbout> about(t.ctx, form.get());
     about.cmdSysInfo->click();
     ASSERT_EQ(t.shell.started.size(), 1);
     EXPECT_EQ(t.shell.started[0].first, QStringLiteral("/usr/bin/kinfocenter"));
@@ -746,7 +746,7 @@ TEST(Screenshots, AboutBoxAndHelpWindow)
     if (dir.isEmpty())
         GTEST_SKIP() << "set ZORV_SCREENSHOT_DIR to write the pictures";
     TestContext t;
-    frmAbout about(t.ctx);
+    Loaded<frmAbout> about(t.ctx);
     for (int click = 0; click <= DiagnosticsClickTrigger; ++click)
         about.picZorvTransparent_MouseUp();
     about.show();

@@ -16,7 +16,7 @@ template <class W>
 std::unique_ptr<W> openWith(TestContext &t, const QStringList &paths)
 {
     t.dialogs.answerOpenFiles(paths);
-    auto w = std::make_unique<W>(t.ctx);
+    auto w = std::make_unique<Loaded<W>>(t.ctx);
     w->show();
     QApplication::processEvents();
     return w;

@@ -39,7 +39,7 @@ TEST(ResourcesE2e, SingleFileWithAllThreeBoxes)
     ASSERT_TRUE(writeFile(file, bytes));
 
     t.dialogs.answerOpen(file);
-    frmDownloadPCL w(t.ctx);
+    Loaded<frmDownloadPCL> w(t.ctx);
     w.show();
     QApplication::processEvents();
     w.chkUEL->click();
@@ -65,7 +65,7 @@ TEST(ResourcesE2e, FirmwareImage)
     const QByteArray image = everyByte(64);
     ASSERT_TRUE(writeFile(file, image));
 
-    frmFirmwareUpdate w(t.ctx);
+    Loaded<frmFirmwareUpdate> w(t.ctx);
     t.dialogs.answerOpen(file);
     w.mnuFileOpen_Click();
     ASSERT_TRUE(w.cmdDownload->isEnabled());
@@ -90,7 +90,7 @@ TEST(ResourcesE2e, FullRangeDeletion)
     spooler.reset();
     E2eContext t(spooler, 1, QStringLiteral("Adm1n"));
 
-    frmDeleteCurrentResources w(t.ctx);
+    Loaded<frmDeleteCurrentResources> w(t.ctx);
     w.optResrcType[1]->click();  // data files
     w.optMemArea[4]->click();
     w.txtIDfrom->setText(QStringLiteral("0"));

@@ -73,8 +73,7 @@ TEST(ScriptsE2e, DataStepWithPlaceholdersOnAnOrdinaryPort)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     t.clock.fixedNow = QDateTime(QDate(2026, 3, 4), QTime(17, 5, 9));
 
-    frmTestPrinter2 w(t.ctx);
-    w.Form_Load();
+    Loaded<frmTestPrinter2> w(t.ctx);
     runBoard(w);
     QLocale::setDefault(QLocale::c());
 
@@ -135,8 +134,7 @@ TEST(ScriptsE2e, AutoSwitchSendsTheStepToEachSwitchOutputOnce)
     ASSERT_TRUE(t.state().PrinterPort.contains("(auto switch)"));
 
     const qsizetype waits = t.clock.waits.size();  // the splash's
-    frmTestPrinter2 w(t.ctx);
-    w.Form_Load();
+    Loaded<frmTestPrinter2> w(t.ctx);
     runBoard(w);
     const QList<QByteArray> a = waitForCaptures(spooler.captureDir, 1, 15000);
     const QList<QByteArray> c = waitForCaptures(spooler.captureDir2, 1, 15000);
@@ -154,8 +152,7 @@ TEST(ScriptsE2e, DiagnosticsUpdate)
     ZORV_REQUIRE_SPOOLER(spooler);
     spooler.reset();
     E2eContext t(spooler, 2, QStringLiteral("Adm1n"));
-    frmDiagnostics w(t.ctx);
-    w.Form_Load();
+    Loaded<frmDiagnostics> w(t.ctx);
     w.tsDiagnostics->setCurrentIndex(1);
     w.txtBitInput->setText("5");
     w.txtBitInput_LostFocus();

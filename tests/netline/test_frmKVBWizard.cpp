@@ -81,7 +81,7 @@ protected:
     {
         writeProfile(userData() + QLatin1Char('/') + name, "[ZORVPSF,v1.0]\r\n" + records);
     }
-    void open() { w = std::make_unique<frmKVBWizard>(t.ctx); }
+    void open() { w = std::make_unique<Loaded<frmKVBWizard>>(t.ctx); }
     void pick(const QString &entry) { choose(w->cboBank, entry); }
     QStringList entries() const
     {

@@ -699,7 +699,7 @@ TEST_F(SaveUpdatePage, TheCloseBoxAndEscEndTheWizardAnUnloadOnlyLetsTheCardGo)
 TEST_F(SaveUpdatePage, TheStartPageKeepsTheListPrintsAndStaysAfterClose)
 {
     ASSERT_TRUE(writeFile(ClientListPath(t.state().UserDataDir), "New Client\r\nFirst Bank\r\n"));
-    frmKVBWizard start(t.ctx);
+    Loaded<frmKVBWizard> start(t.ctx);
     ASSERT_EQ(pages().loaded(WizardPage::Start), &start);
     tick(true, false, "Second Bank");
     page->btnOK->click();

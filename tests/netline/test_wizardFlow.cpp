@@ -74,7 +74,7 @@ void expectWizardLayout(SettingsWindow *page, QPushButton *back, QPushButton *ne
 
 TEST_F(WizardFlow, SequentialEmailBackAndCancelEndWithEveryPageUnloaded)
 {
-    const auto start = std::make_unique<frmKVBWizard>(t.ctx);
+    const auto start = std::make_unique<Loaded<frmKVBWizard>>(t.ctx);
     QPointer<frmSequentialMICR> seq;
     QPointer<frmEmailSerSetting> email;
     t.dialogs.answerNested([&](QDialog *w) {
@@ -122,7 +122,7 @@ void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &
 TEST_F(WizardFlow, RealLoopsThroughTheRealPages)
 {
     t.dialogs.realNestedShow = true;
-    const auto start = std::make_unique<frmKVBWizard>(t.ctx);
+    const auto start = std::make_unique<Loaded<frmKVBWizard>>(t.ctx);
     qtWarnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
     const auto typeIntoFocus = [](const char *keys) {

@@ -28,7 +28,7 @@ using Make = ResourceDownloadWindow *(*)(AppContext &);
 template <class W>
 ResourceDownloadWindow *make(AppContext &ctx)
 {
-    return new W(ctx);
+    return new Loaded<W>(ctx);
 }
 
 struct WindowKind {

@@ -87,7 +87,7 @@ protected:
     }
     void open()
     {
-        w = std::make_unique<frmDeleteCurrentResources>(t.ctx);
+        w = std::make_unique<Loaded<frmDeleteCurrentResources>>(t.ctx);
         w->show();
         QApplication::setActiveWindow(w.get());
         QApplication::processEvents();
@@ -123,7 +123,7 @@ TEST_F(DeleteWindow, OpensWithNothingToDeleteAndGatesTheSecureAreas)
     for (const qint16 code : {0, 1, 2, 3, 4, 5}) {
         SCOPED_TRACE(code);
         t.state().ProductCode = code;
-        frmDeleteCurrentResources win(t.ctx);
+        Loaded<frmDeleteCurrentResources> win(t.ctx);
         const bool secure = code == 1 || code == 2 || code == 5;
         EXPECT_EQ(win.optMemArea[1]->isEnabled(), secure);
         EXPECT_EQ(win.optMemArea[2]->isEnabled(), secure);

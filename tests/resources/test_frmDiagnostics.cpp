@@ -39,8 +39,7 @@ protected:
     {
         t.setPrinters({"MICR"});
         t.state().CommandBuffer = "old";
-        w = std::make_unique<frmDiagnostics>(t.ctx);
-        w->Form_Load();
+        w = std::make_unique<Loaded<frmDiagnostics>>(t.ctx);
         w->show();
         QApplication::setActiveWindow(w.get());
     }

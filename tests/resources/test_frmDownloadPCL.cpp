@@ -75,7 +75,7 @@ protected:
     void open(const QString &chosen = {})
     {
         t.dialogs.answerOpen(chosen);
-        w = std::make_unique<frmDownloadPCL>(t.ctx);
+        w = std::make_unique<Loaded<frmDownloadPCL>>(t.ctx);
         w->show();
         QApplication::setActiveWindow(w.get());
         QApplication::processEvents();
@@ -129,7 +129,7 @@ TEST_F(DownloadPCLWindow, ProductTypesWithoutLoginOfferOnlyTheJobFraming)
         SCOPED_TRACE(code);
         t.state().ProductCode = code;
         t.dialogs.answerOpen({});
-        frmDownloadPCL win(t.ctx);
+        Loaded<frmDownloadPCL> win(t.ctx);
         const bool login = code != 0 && code != 4;
         EXPECT_EQ(win.chkAdmin->isEnabled(), login);
         EXPECT_EQ(win.chkDownload->isEnabled(), login);

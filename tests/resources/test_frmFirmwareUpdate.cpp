@@ -62,7 +62,7 @@ protected:
         t.state().AdminPassword = QStringLiteral("Ab12");
         file = t.tempDir + QStringLiteral("/fw/printer.zfw");
         ASSERT_TRUE(writeFile(file, QByteArray("\x00\x01image\xfe\xff", 9)));
-        w = std::make_unique<frmFirmwareUpdate>(t.ctx);
+        w = std::make_unique<Loaded<frmFirmwareUpdate>>(t.ctx);
         w->show();
         QApplication::setActiveWindow(w.get());
         QApplication::processEvents();
@@ -98,7 +98,7 @@ TEST_F(FirmwareWindow, OpensWithTheFocusInTheBoxAndUpdateDisabled)
     EXPECT_TRUE(t.dialogs.log.isEmpty());  // no Open dialog of its own
     for (const qint16 code : {0, 1, 2, 3, 4, 5}) {
         t.state().ProductCode = code;
-        frmFirmwareUpdate win(t.ctx);
+        Loaded<frmFirmwareUpdate> win(t.ctx);
         EXPECT_EQ(win.mnuHelp->isEnabled(), code != 0 && code != 4) << code;
     }
 }

@@ -70,8 +70,7 @@ protected:
     }
     void open()
     {
-        w = std::make_unique<frmTestPrinter2>(t.ctx);
-        w->Form_Load();
+        w = std::make_unique<Loaded<frmTestPrinter2>>(t.ctx);
     }
     void click(const QString &product)
     {
