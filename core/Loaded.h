@@ -2,7 +2,7 @@
 // The one load contract. A window with a Form_Load takes a LoadKey as its constructor's first
 // argument and hands it to its base; it is made as Loaded<W>(args...), which runs Form_Load once
 // the whole window is constructed, so no window forgets its load or runs it twice. Only Loaded
-// can make the key. A window whose Form_Load is private declares Loaded a friend:
+// can make the key. Form_Load may be protected; a private one needs Loaded as a friend:
 //     template <class> friend class Loaded;
 #include <type_traits>
 #include <utility>

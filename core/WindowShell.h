@@ -31,8 +31,9 @@ enum class HelpMenu {
 // Help gated by product type is enabled for every type but 0 (other printer) and 4 (font card).
 bool HelpAvailableFor(qint16 productCode);
 
+// Filled with designated initializers; every member has its default.
 struct WindowShellParams {
-    QString caption;          // the caption the window starts with
+    QString caption = {};     // the caption the window starts with
     int widthTwips = 6120;    // the client area below the menu bar (ClientPixels)
     int heightTwips = 3930;
     bool menuBar = true;      // false: no menu bar, and the window itself is the form area
@@ -42,7 +43,7 @@ struct WindowShellParams {
     HelpMenu helpMenu = HelpMenu::None;
     QString helpCaption = QStringLiteral("&Help");
     MenuItemText aboutItem{QStringLiteral("&About")};  // HelpMenu::About
-    QString helpTopic;        // HelpTopic set by loadHelp; empty: HelpTopic is left as it is
+    QString helpTopic = {};   // HelpTopic set by loadHelp; empty: HelpTopic is left as it is
     bool helpGated = true;    // HelpMenu::Topic: enabled at load only where HelpAvailableFor
     bool helpShown = true;    // false: the Help item is never visible (and gated all the same)
 };

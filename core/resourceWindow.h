@@ -31,10 +31,11 @@ enum class ResourceRead { Ok, NotFound, Unreadable };
 [[nodiscard]] ResourceRead AppendResourceFile(AppContext &ctx, QWidget *parent, const QString &path, QByteArray *job,
                                               qsizetype roomAfter, qint64 maxSize = MaxResourceFileSize);
 
+// Filled with designated initializers; every member has its default.
 struct ResourceWindowParams {
-    QString caption;          // the window's caption, which never changes
-    QString tag;              // value name of its last Open folder under FoldersSection
-    QString helpTopic;        // HelpTopic set at load
+    QString caption = {};     // the window's caption, which never changes
+    QString tag = {};         // value name of its last Open folder under FoldersSection
+    QString helpTopic = {};   // HelpTopic set at load
     bool hasOpen = true;      // File > "&Open" (Ctrl+O) and a separator before "E&xit"
     bool openAtShow = false;  // the Open dialog once, as soon as the window is first shown
     int widthTwips = 5000;    // the client area below the menu bar

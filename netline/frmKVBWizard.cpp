@@ -26,22 +26,9 @@
 
 using namespace clientprofiles;
 
-namespace {
-
-WindowShellParams shell()
-{
-    WindowShellParams p;
-    p.caption = kvbwizard::Caption;
-    p.widthTwips = 6195;
-    p.heightTwips = 3975;
-    p.menuBar = false;
-    return p;
-}
-
-}  // namespace
-
 frmKVBWizard::frmKVBWizard(const LoadKey &, AppContext &context, QWidget *parent)
-    : WindowShell(context, shell(), parent)
+    : WindowShell(context, {.caption = kvbwizard::Caption, .widthTwips = 6195, .heightTwips = 3975, .menuBar = false},
+                  parent)
 {
     setObjectName(QStringLiteral("frmKVBWizard"));
 

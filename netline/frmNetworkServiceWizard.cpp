@@ -14,22 +14,9 @@
 #include <QRadioButton>
 #include <QScreen>
 
-namespace {
-
-WindowShellParams shell()
-{
-    WindowShellParams p;
-    p.caption = netservices::Caption;
-    p.widthTwips = 5415;
-    p.heightTwips = 4395;
-    p.menuBar = false;
-    return p;
-}
-
-}  // namespace
-
 frmNetworkServiceWizard::frmNetworkServiceWizard(AppContext &context, QWidget *parent)
-    : WindowShell(context, shell(), parent)
+    : WindowShell(context,
+                  {.caption = netservices::Caption, .widthTwips = 5415, .heightTwips = 4395, .menuBar = false}, parent)
 {
     setObjectName(QStringLiteral("frmNetworkServiceWizard"));
 

@@ -37,20 +37,11 @@ private:
     bool &m_flag;
 };
 
-WindowShellParams shell()
-{
-    WindowShellParams p;
-    p.caption = Caption;
-    p.widthTwips = 6375;
-    p.heightTwips = 3420;
-    p.menuBar = false;
-    return p;
-}
-
 }  // namespace
 
 frmSaveUpdate::frmSaveUpdate(const LoadKey &, AppContext &context)
-    : WindowShell(context, shell(), nullptr), m_session(std::make_unique<NetworkCardSession>(context, this))
+    : WindowShell(context, {.caption = Caption, .widthTwips = 6375, .heightTwips = 3420, .menuBar = false}, nullptr),
+      m_session(std::make_unique<NetworkCardSession>(context, this))
 {
     setObjectName(QStringLiteral("frmSaveUpdate"));
 

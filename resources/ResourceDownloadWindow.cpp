@@ -69,7 +69,9 @@ std::optional<OptionGating> OptionsFor(OptionRule rule, int code)
 
 ResourceDownloadWindow::ResourceDownloadWindow(const LoadKey &key, AppContext &context, ResourceWindowRow row,
                                                QWidget *parent)
-    : ResourceWindow(key, context, {row.caption, row.tag, QStringLiteral("2"), true, true, 6000, 3600, row.helpShown},
+    : ResourceWindow(key, context,
+                     {.caption = row.caption, .tag = row.tag, .helpTopic = QStringLiteral("2"), .openAtShow = true,
+                      .widthTwips = 6000, .heightTwips = 3600, .helpShown = row.helpShown},
                      parent),
       m_row(std::move(row))
 {

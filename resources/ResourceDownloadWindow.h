@@ -99,11 +99,11 @@ public:
     int selectedOption() const;
     QString &sharedId() const { return ctx.state.*m_row.sharedId; }
 
-private:
-    template <class>
-    friend class Loaded;
+protected:
     // Repaint, CommandBuffer emptied, HelpTopic "2" and the Help gating, the options and box.
     void Form_Load();
+
+private:
     void selectOption(int index);
     void setIdBox(const QString &text);
 

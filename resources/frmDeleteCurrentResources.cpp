@@ -16,17 +16,6 @@
 
 namespace {
 
-ResourceWindowParams deleteParams()
-{
-    ResourceWindowParams p;
-    p.caption = deleteResources::Caption;
-    p.helpTopic = deleteResources::HelpTopic;
-    p.hasOpen = false;
-    p.widthTwips = 5040;
-    p.heightTwips = 3000;
-    return p;
-}
-
 void place(QWidget *w, int left, int top, int width, int height)
 {
     w->setGeometry(TwipsRect(left, top, width, height));
@@ -38,7 +27,10 @@ int idOf(const QLineEdit *box) { return box->text().isEmpty() ? 0 : box->text().
 }  // namespace
 
 frmDeleteCurrentResources::frmDeleteCurrentResources(const LoadKey &key, AppContext &context, QWidget *parent)
-    : ResourceWindow(key, context, deleteParams(), parent)
+    : ResourceWindow(key, context,
+                     {.caption = deleteResources::Caption, .helpTopic = deleteResources::HelpTopic, .hasOpen = false,
+                      .widthTwips = 5040, .heightTwips = 3000},
+                     parent)
 {
     setObjectName(QStringLiteral("frmDeleteCurrentResources"));
     QWidget *form = formArea();

@@ -38,10 +38,10 @@ public:
     QProgressBar *PB = nullptr;
     QPushButton *cmdDownload = nullptr;
 
-private:
-    template <class>
-    friend class Loaded;
+protected:
     void Form_Load();
+
+private:
     // The rule for leaving a range box: a number above the largest identifier is cleared and the
     // box takes the focus back; an empty partner gets this box's text.
     void idBoxLeft(QLineEdit *box, QLineEdit *partner);

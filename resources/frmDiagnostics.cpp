@@ -72,19 +72,11 @@ private:
 
 constexpr int WidthTwips = 8400, HeightTwips = 4800;
 
-WindowShellParams shell()
-{
-    WindowShellParams p;
-    p.caption = diagnostics::Caption;
-    p.widthTwips = WidthTwips;
-    p.heightTwips = HeightTwips;
-    return p;
-}
-
 }  // namespace
 
 frmDiagnostics::frmDiagnostics(const LoadKey &, AppContext &context, QWidget *parent)
-    : WindowShell(context, shell(), parent)
+    : WindowShell(context, {.caption = diagnostics::Caption, .widthTwips = WidthTwips, .heightTwips = HeightTwips},
+                  parent)
 {
     using namespace diagnostics;
     setObjectName(QStringLiteral("frmDiagnostics"));

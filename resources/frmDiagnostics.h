@@ -53,10 +53,10 @@ public:
     void bitOutputCheck();
     void flagTag();
 
-private:
-    template <class>
-    friend class Loaded;
+protected:
     void Form_Load();
+
+private:
     RoutingSlot &current() { return Slots[size_t(CurrentSlot - 1)]; }
     bool focusInValueBox() const;
     // Runs the LostFocus of the value box that has the focus.

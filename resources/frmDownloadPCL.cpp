@@ -12,18 +12,6 @@
 
 namespace {
 
-ResourceWindowParams downloadPCLParams()
-{
-    ResourceWindowParams p;
-    p.caption = downloadPCL::Caption;
-    p.tag = downloadPCL::Tag;
-    p.helpTopic = downloadPCL::HelpTopic;
-    p.openAtShow = true;
-    p.widthTwips = 6300;
-    p.heightTwips = 2700;
-    return p;
-}
-
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, QRect twips)
 {
     auto *box = new QCheckBox(caption, parent);
@@ -35,7 +23,10 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, Q
 }  // namespace
 
 frmDownloadPCL::frmDownloadPCL(const LoadKey &key, AppContext &context, QWidget *parent)
-    : ResourceWindow(key, context, downloadPCLParams(), parent)
+    : ResourceWindow(key, context,
+                     {.caption = downloadPCL::Caption, .tag = downloadPCL::Tag, .helpTopic = downloadPCL::HelpTopic,
+                      .openAtShow = true, .widthTwips = 6300, .heightTwips = 2700},
+                     parent)
 {
     setObjectName(QStringLiteral("frmDownloadPCL"));
     QWidget *form = formArea();

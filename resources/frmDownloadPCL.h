@@ -29,10 +29,6 @@ public:
     QPushButton *cmdDownload = nullptr;
 
 protected:
-    void Focus_GotFocus() override;
-
-private:
-    template <class>
-    friend class Loaded;
     void Form_Load();
+    void Focus_GotFocus() override;
 };

@@ -13,17 +13,6 @@
 
 namespace {
 
-ResourceWindowParams firmwareParams()
-{
-    ResourceWindowParams p;
-    p.caption = firmware::Caption;
-    p.tag = firmware::Tag;
-    p.helpTopic = firmware::HelpTopic;
-    p.widthTwips = 6300;
-    p.heightTwips = 3480;
-    return p;
-}
-
 QLabel *centredLabel(const QString &text, QWidget *parent, const char *name, QRect twips)
 {
     auto *label = new QLabel(text, parent);
@@ -47,7 +36,10 @@ void darkRedBold(QLabel *label, int pixelSize)
 }  // namespace
 
 frmFirmwareUpdate::frmFirmwareUpdate(const LoadKey &key, AppContext &context, QWidget *parent)
-    : ResourceWindow(key, context, firmwareParams(), parent)
+    : ResourceWindow(key, context,
+                     {.caption = firmware::Caption, .tag = firmware::Tag, .helpTopic = firmware::HelpTopic,
+                      .widthTwips = 6300, .heightTwips = 3480},
+                     parent)
 {
     setObjectName(QStringLiteral("frmFirmwareUpdate"));
     QWidget *form = formArea();

@@ -32,10 +32,10 @@ public:
     QFrame *fraWait = nullptr;
     QLabel *lblWait = nullptr;
 
-private:
-    template <class>
-    friend class Loaded;
+protected:
     void Form_Load();
+
+private:
     QByteArrayView loadedImage() const
     {
         return QByteArrayView(m_job).sliced(m_frame.head.size(),

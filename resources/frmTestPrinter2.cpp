@@ -33,19 +33,11 @@ int heightFor(bool advanced)
     return (advanced ? FramesTopAdvanced : FramesTopPlain) + FrameHeight + 120 + ButtonHeight + 120;
 }
 
-WindowShellParams shell()
-{
-    WindowShellParams p;
-    p.caption = scripts::Caption;
-    p.widthTwips = WidthTwips;
-    p.heightTwips = heightFor(true);
-    return p;
-}
-
 }  // namespace
 
 frmTestPrinter2::frmTestPrinter2(const LoadKey &, AppContext &context, QWidget *parent)
-    : WindowShell(context, shell(), parent),
+    : WindowShell(context, {.caption = scripts::Caption, .widthTwips = WidthTwips, .heightTwips = heightFor(true)},
+                  parent),
       // Creation, once in a run: the empty tables, and the help topic.
       m_data(context.run
                  .get<TestPrinter2RunState>(

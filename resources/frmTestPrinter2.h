@@ -63,13 +63,11 @@ public:
     void Product_Script_Refresh();
 
 protected:
+    void Form_Load();
     void closeEvent(QCloseEvent *e) override;
     void reject() override;
 
 private:
-    template <class>
-    friend class Loaded;
-    void Form_Load();
     void setLocation(QString ProductScriptData::*location, const QString &valueName, QLineEdit *box);
     void showLocations();
     void placeControls();

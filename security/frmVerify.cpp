@@ -11,21 +11,11 @@
 #include <QPushButton>
 #include <QStyle>
 
-namespace {
-
-WindowShellParams shell()
-{
-    WindowShellParams p;
-    p.caption = QStringLiteral("Verification");
-    p.widthTwips = 5595;
-    p.heightTwips = 1800;
-    p.menuBar = false;
-    return p;
-}
-
-}  // namespace
-
-frmVerify::frmVerify(frmUsers *owner) : WindowShell(owner->context(), shell(), owner), m_owner(owner)
+frmVerify::frmVerify(frmUsers *owner)
+    : WindowShell(owner->context(),
+                  {.caption = QStringLiteral("Verification"), .widthTwips = 5595, .heightTwips = 1800, .menuBar = false},
+                  owner),
+      m_owner(owner)
 {
     setObjectName(QStringLiteral("frmVerify"));
 
