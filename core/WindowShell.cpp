@@ -21,7 +21,7 @@ WindowShell::WindowShell(AppContext &context, WindowShellParams params, QWidget 
     else
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setModal(m_shell.modal);
+    setModal(true);
     setWindowTitle(m_shell.caption);
     // The places are made for "MS Sans Serif" 8 at 96 dpi.
     const QFont face = FaceFontPixels(QStringLiteral("MS Sans Serif"), 11);

@@ -38,7 +38,6 @@ struct WindowShellParams {
     int heightTwips = 3930;
     bool menuBar = true;      // false: no menu bar, and the window itself is the form area
     bool resizable = false;   // a sizable frame (menu bar windows); the controls keep their places
-    bool modal = true;
     QString fileMenuCaption = QStringLiteral("&File");
     HelpMenu helpMenu = HelpMenu::None;
     QString helpCaption = QStringLiteral("&Help");
