@@ -88,10 +88,11 @@ for (( i = 1; i <= 997; i++ )); do
     lpadmin -p "$q" -v "socket://127.0.0.1:9/?contimeout=1" -E
 done
 count=$(lpstat -e | wc -l)
+load_a=$(cut -d' ' -f1-3 /proc/loadavg)
 alternate list lpstat
 detail_a=$("$build/bench/bench_startup" list 2>&1 >/dev/null | tail -1)
 
-echo "$runs rounds (medians), load average at the start $load_start, at the end $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "$runs rounds (medians); load average at the start of (b) $load_start, of (a) $load_a, at the end $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "(a) $count queues: start to filled list ${ms[list]} ms, lpstat -e ${ms[lpstat]} ms, ratio $(ratio "${ms[list]}" "${ms[lpstat]}") (target <= 1.5)"
 echo "    in process: $detail_a"
 echo "(b) start to usable main window ${ms[window]} ms, bare Qt window ${ms[bare]} ms, ratio $(ratio "${ms[window]}" "${ms[bare]}") (target <= 1.5)"
