@@ -3,11 +3,11 @@
 #
 #   bench/startup.sh <build-dir> [runs]
 #
-# (a) 1,000 queues: the program's start to a filled printer list (bench_startup list) against
+# (a) about 1,000 queues: the program's start to a filled printer list (bench_startup list) against
 #     `lpstat -e` listing the same queues in the same run.
 # (b) the program's start to a usable, painted main window with the splash pause left out
 #     (bench_startup window) against a bare Qt main window (bench_bare_window), on the
-#     spooler's three standard queues; also against the bare window loading the program's
+#     spooler's standard queues; also against the bare window loading the program's
 #     libraries (bench_bare_window_linked), which shows what the library loading alone costs.
 # Each figure is the median of [runs] process starts (default 21), offscreen, from starting the
 # process to the point named (the probes print the moment; lpstat is timed to its end). The
@@ -78,11 +78,11 @@ alternate() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
-# (b) on the three standard queues.
+# (b) on the standard queues.
 alternate window bare linked
 detail_b=$("$build/bench/bench_startup" window 2>&1 >/dev/null | tail -1)
 
-# (a) 1,000 queues: add 997 raw queues to the three.
+# (a) about 1,000 queues: 997 raw queues added to the standard ones.
 for (( i = 1; i <= 997; i++ )); do
     printf -v q 'Bench_Queue_%04d' "$i"
     lpadmin -p "$q" -v "socket://127.0.0.1:9/?contimeout=1" -E
