@@ -96,8 +96,8 @@ int main(int argc, char **argv)
     std::printf("file: %lld MiB, %d rounds (medians)\n", qlonglong(mib), rounds);
     for (int c = 0; c < Cases; ++c)
         std::printf("%s: %.1f ms, %.0f page faults\n", names[c], bench::median(ms[c]), bench::median(faults[c]));
-    const double perFaultUs = (bench::median(ms[SmallPages]) - bench::median(ms[Pieces])) * 1000 /
-                              bench::median(faults[SmallPages]);
+    const double perFaultUs =
+        (bench::median(ms[SmallPages]) - bench::median(ms[Pieces])) * 1000 / bench::median(faults[SmallPages]);
     std::printf("each small page's first touch: %.1f us\n", perFaultUs);
     return 0;
 }
