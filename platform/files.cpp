@@ -64,17 +64,27 @@ void ReserveLarge(QByteArray &bytes, qsizetype capacity)
     }
     QByteArray fresh;
     fresh.reserve(capacity);
-#ifdef MADV_HUGEPAGE
-    // Only the whole huge pages inside the buffer; the advice changes no content, so its failure
-    // (huge pages off) changes nothing but the speed.
-    const quintptr begin = quintptr(fresh.data()), end = begin + quintptr(fresh.capacity());
-    const quintptr first = (begin + HugePageSize - 1) & ~(HugePageSize - 1), last = end & ~(HugePageSize - 1);
-    if (first < last)
-        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
-#endif
+    AdviseHugePages(fresh.data(), fresh.capacity());
     if (!bytes.isEmpty())
         fresh.append(QByteArrayView(bytes));
     bytes = std::move(fresh);
+}
+
+void AdviseHugePages(void *data, qsizetype size)
+{
+#ifdef MADV_HUGEPAGE
+    if (size < LargeBufferSize)
+        return;
+    // Only the whole huge pages inside the buffer; the advice changes no content, so its failure
+    // (huge pages off) changes nothing but the speed.
+    const quintptr begin = quintptr(data), end = begin + quintptr(size);
+    const quintptr first = (begin + HugePageSize - 1) & ~(HugePageSize - 1), last = end & ~(HugePageSize - 1);
+    if (first < last)
+        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
 }
 
 QString ReadWholeFile(const QString &path, QByteArray *bytes, qint64 maxSize)

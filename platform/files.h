@@ -23,6 +23,9 @@
 // copied in: fresh memory costs a page fault per page on first touch, 16,384 for 64 MiB of
 // small pages against 32 of huge ones.
 void ReserveLarge(QByteArray &bytes, qsizetype capacity);
+// The same advice for a large buffer of another kind, given before it is first written: the
+// whole huge pages inside it. Nothing for a small one.
+void AdviseHugePages(void *data, qsizetype size);
 
 // Makes the folder and every missing folder above it owner-only (0700), and takes group and
 // other rights off the folder itself when it already exists with them. Returns an empty text

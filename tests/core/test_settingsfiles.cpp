@@ -5,10 +5,12 @@
 #include "modUtilCrypt.h"
 #include "settingsfiles.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace {
 
@@ -63,6 +65,77 @@ TEST(Ansi, Windows1252BothWays)
         toAnsi(lossy, &lossless);
         EXPECT_FALSE(lossless) << lossy.toStdString();
     }
+}
+
+// The code page's own tables against the system's converter, on every byte and every UTF-16
+// code, alone and inside texts long enough for the blockwise paths.
+TEST(Ansi, SameAsTheSystemConverter)
+{
+    const auto decoded = [](const QByteArray &b) -> QString {
+        QStringDecoder dec("windows-1252");
+        return dec.decode(b);
+    };
+    const auto encoded = [](const QString &s, bool *ok) {
+        QStringEncoder enc("windows-1252");
+        const QByteArray out = enc.encode(s);
+        *ok = !enc.hasError();
+        return out;
+    };
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray one(1, char(b));
+        EXPECT_EQ(fromAnsi(one), decoded(one)) << b;
+        all += one;
+    }
+    for (const int shift : {0, 1, 7, 15}) {
+        const QByteArray bytes = QByteArray(shift, 'x') + all + all.right(shift + 3);
+        EXPECT_EQ(fromAnsi(bytes), decoded(bytes)) << shift;
+        bool ok = false;
+        EXPECT_EQ(toAnsi(decoded(bytes), &ok), bytes) << shift;
+        EXPECT_TRUE(ok);
+    }
+    EXPECT_TRUE(fromAnsi(QByteArray()).isNull());
+    EXPECT_FALSE(fromAnsi(QByteArray("")).isNull());
+
+    const QString pad = QStringLiteral("padding to 17 ch");
+    for (int u = 0; u < 0x10000; ++u) {
+        const QChar c{char16_t(u)};
+        // A high surrogate alone at the very end: the converter keeps it for a next call
+        // that never comes, writes nothing and reports no loss (below).
+        for (const QString &s : {c.isHighSurrogate() ? QString(c) + u'a' : QString(c), pad + c + pad}) {
+            bool ours = true, theirs = true;
+            ASSERT_EQ(toAnsi(s, &ours), encoded(s, &theirs)) << std::hex << u;
+            ASSERT_EQ(ours, theirs) << std::hex << u;
+        }
+    }
+    for (char32_t u = 0x10000; u <= 0x10FFFF; ++u) {
+        const QString s = QStringLiteral("x") + QString::fromUcs4(&u, 1) + pad;
+        bool ours = true, theirs = true;
+        ASSERT_EQ(toAnsi(s, &ours), encoded(s, &theirs)) << std::hex << quint32(u);
+        ASSERT_FALSE(ours);
+        ASSERT_FALSE(theirs);
+    }
+    const QString pairs[] = {
+        QString::fromUcs4(U"a\U0001F600b"),
+        pad + QString::fromUcs4(U"\U0001F600\U0010FFFF") + pad,
+        QStringLiteral("\xe9") + QChar(0xD800) + QChar(0xD800) + QChar(0xDC00) + pad,
+        pad.left(15) + QString::fromUcs4(U"\U0001F600") + pad,  // a pair across two blocks
+        QString(QChar(0xDC00)) + QChar(0xD800),
+    };
+    for (const QString &s : pairs) {
+        bool ours = true, theirs = true;
+        const QByteArray want = encoded(s + u'.', &theirs);
+        EXPECT_EQ(toAnsi(s + u'.', &ours), want);
+        EXPECT_EQ(ours, theirs);
+        EXPECT_FALSE(ours);
+    }
+    // Where the converter silently dropped a character, it is refused like any other.
+    for (const QString &s : {QString(QChar(0xD800)), pad + QChar(0xDBFF)}) {
+        bool lossless = true;
+        EXPECT_EQ(toAnsi(s, &lossless), s.chopped(1).toLatin1() + '\x1a');
+        EXPECT_FALSE(lossless);
+    }
+    EXPECT_TRUE(toAnsi(QString()).isNull());
 }
 
 TEST(KeyVal, LargeFilesReadAndWriteInLinearTime)
