@@ -106,10 +106,10 @@ QByteArray toAnsi(const QString &text, bool *lossless)
     return out;
 }
 
-QString fromAnsi(const QByteArray &bytes)
+QString fromAnsi(QByteArrayView bytes)
 {
     const qsizetype n = bytes.size();
-    const uchar *src = reinterpret_cast<const uchar *>(bytes.constData());
+    const uchar *src = reinterpret_cast<const uchar *>(bytes.data());
     if (bytes.isNull())
         return {};
     QString out(n, Qt::Uninitialized);
