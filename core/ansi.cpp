@@ -74,8 +74,10 @@ QByteArray toAnsi(const QString &text, bool *lossless)
             *lossless = true;
         return {};
     }
-    QByteArray out(n, Qt::Uninitialized);
-    AdviseHugePages(out.data(), n);
+    QByteArray out;
+    out.reserve(HugePageCapacity(n));
+    AdviseHugePages(out.data(), out.capacity());
+    out.resize(n);
     char *d = out.data();
     bool all = true;
     qsizetype i = 0;
@@ -112,8 +114,10 @@ QString fromAnsi(QByteArrayView bytes)
     const uchar *src = reinterpret_cast<const uchar *>(bytes.data());
     if (bytes.isNull())
         return {};
-    QString out(n, Qt::Uninitialized);
-    AdviseHugePages(out.data(), n * 2);
+    QString out;
+    out.reserve(HugePageCapacity(n * 2) / 2);
+    AdviseHugePages(out.data(), out.capacity() * 2);
+    out.resize(n);
     char16_t *d = reinterpret_cast<char16_t *>(out.data());
     qsizetype i = 0;
 #ifdef __SSE2__

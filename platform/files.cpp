@@ -16,7 +16,7 @@ namespace {
 
 std::function<QString(const QString &)> g_readFault;
 
-constexpr qsizetype LargeBufferSize = qsizetype(4) << 20;
+constexpr qsizetype LargeBufferSize = qsizetype(2) << 20;
 constexpr quintptr HugePageSize = quintptr(2) << 20;
 
 QString tooLarge(qint64 maxSize)
@@ -63,24 +63,37 @@ void ReserveLarge(QByteArray &bytes, qsizetype capacity)
         return;
     }
     QByteArray fresh;
-    fresh.reserve(capacity);
+    fresh.reserve(HugePageCapacity(capacity));
     AdviseHugePages(fresh.data(), fresh.capacity());
     if (!bytes.isEmpty())
         fresh.append(QByteArrayView(bytes));
     bytes = std::move(fresh);
 }
 
+qsizetype HugePageCapacity(qsizetype bytes)
+{
+    // The allocator maps a large block with a header of a few bytes in front, and the system
+    // places a mapping of whole huge pages on a huge-page boundary; a block that leaves room
+    // for the header in its last page is such a mapping.
+    constexpr qsizetype HeaderRoom = 2048;
+    if (bytes < qsizetype(HugePageSize))
+        return bytes;
+    const qsizetype pages = (bytes + HeaderRoom + qsizetype(HugePageSize) - 1) / qsizetype(HugePageSize);
+    return pages * qsizetype(HugePageSize) - HeaderRoom;
+}
+
 void AdviseHugePages(void *data, qsizetype size)
 {
 #ifdef MADV_HUGEPAGE
-    if (size < LargeBufferSize)
+    if (size < qsizetype(HugePageSize))
         return;
-    // Only the whole huge pages inside the buffer; the advice changes no content, so its failure
-    // (huge pages off) changes nothing but the speed.
-    const quintptr begin = quintptr(data), end = begin + quintptr(size);
-    const quintptr first = (begin + HugePageSize - 1) & ~(HugePageSize - 1), last = end & ~(HugePageSize - 1);
-    if (first < last)
-        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+    // The pages of the buffer: the system backs with huge pages the whole huge pages of the
+    // mapping within them. The advice changes no content, so its failure (huge pages off)
+    // changes nothing but the speed.
+    constexpr quintptr Page = 4096;
+    const quintptr begin = quintptr(data) & ~(Page - 1),
+                   end = (quintptr(data) + quintptr(size) + Page - 1) & ~(Page - 1);
+    ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 #else
     (void)data;
     (void)size;

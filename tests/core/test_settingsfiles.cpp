@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -268,6 +269,82 @@ TEST(KeyVal, ParseCases)
     ASSERT_EQ(pp.DepersistBytes("[ZORVPPX,v1.0]\r\n{{Status|||On}}{{1|||a|b|||c}}\r\n", QStringLiteral("[ZORVPPX,v1.0]"),
                                 false, QStringLiteral("|||")), ReadStatus::Ok);
     EXPECT_EQ(pp.GetValStr(QStringLiteral("1")), QStringLiteral("a|b|||c"));
+}
+
+// What the reader takes from a text: each record found by three searches, as the format reads
+// ("{{", then the first separator and the first "}}" after it), the last of a key winning.
+ReadStatus referenceRead(const QString &text, const QString &sep, QList<clsKeyVal::Item> *items)
+{
+    clsKeyVal m;
+    qsizetype records = 0;
+    for (qsizetype p = 0;;) {
+        const qsizetype start = text.indexOf(u"{{", p);
+        if (start < 0)
+            break;
+        const qsizetype at = text.indexOf(sep, start), close = text.indexOf(u"}}", start);
+        if (at < 0 || close < 0 || at + sep.size() > close)
+            return ReadStatus::Corrupt;
+        m.SetVal(text.mid(start + 2, at - start - 2), text.mid(at + sep.size(), close - at - sep.size()));
+        ++records;
+        p = close;
+    }
+    if (records == 0)
+        for (const QChar c : QStringView(text).mid(Tag.size()))
+            if (c.unicode() >= 0x20 && !c.isSpace())
+                return ReadStatus::Corrupt;
+    *items = m.items();
+    return ReadStatus::Ok;
+}
+
+TEST(KeyVal, RecordsFoundAsTheFormatReads)
+{
+    const struct {
+        const char *body, *sep;
+        ReadStatus status;
+        QList<clsKeyVal::Item> items;
+    } cases[] = {
+        {"{{|v}}{{|}}", "|", ReadStatus::Ok, {{"", ""}}},  // empty keys
+        {"{{A|x}}y}}{{B|}}}{{C|a}b}}", "|", ReadStatus::Ok, {{"A", "x"}, {"B", ""}, {"C", "a}b"}}},
+        {"{{A}|v}}{{{B|w}}{A|no}}", "|", ReadStatus::Ok, {{"A}", "v"}, {"{B", "w"}}},
+        {"{{A|x}}|{{B|y}}", "|", ReadStatus::Ok, {{"A", "x"}, {"B", "y"}}},  // a stray separator
+        {"{{k||x|||v}}{{a||||w}}", "|||", ReadStatus::Ok, {{"k||x", "v"}, {"a", "|w"}}},
+        {"{{A||}}|{{B|||v}}", "|||", ReadStatus::Corrupt, {}},  // the separator only across records
+        {"{{A}}|v}}", "|", ReadStatus::Corrupt, {}},            // closed before the separator
+        {"{{A|v}", "|", ReadStatus::Corrupt, {}},               // no close
+        {"{{A|v}}{{B|w", "|", ReadStatus::Corrupt, {}},
+        {"{{A||", "|||", ReadStatus::Corrupt, {}},         // the separator cut off by the end
+        {"{{A}|v}}", "}|", ReadStatus::Ok, {{"A", "v"}}},  // a separator holding a mark
+        {"{{A|}}", "|}", ReadStatus::Corrupt, {}},
+    };
+    for (const auto &c : cases) {
+        const QString text = Tag + QStringLiteral("\r\n") + QLatin1String(c.body);
+        clsKeyVal m;
+        QList<clsKeyVal::Item> reference;
+        EXPECT_EQ(m.DepersistBytes(text.toLatin1(), Tag, false, QLatin1String(c.sep)), c.status) << c.body;
+        EXPECT_EQ(referenceRead(text, QLatin1String(c.sep), &reference), c.status) << c.body;
+        if (c.status == ReadStatus::Ok) {
+            EXPECT_EQ(m.items(), c.items) << c.body;
+            EXPECT_EQ(reference, c.items) << c.body;
+        }
+    }
+    // Texts of the marks' and separators' characters, short and long (past a block of the
+    // scan), against the three searches.
+    QRandomGenerator gen(1252);
+    const char alphabet[] = "{}|aB";
+    for (int i = 0; i < 40000; ++i) {
+        QString body;
+        for (int n = int(gen.bounded(i % 4 ? 24 : 80)); n > 0; --n)
+            body += QLatin1Char(alphabet[gen.bounded(5)]);
+        const QString sep = i % 3 ? QStringLiteral("|") : QStringLiteral("|||");
+        const QString text = Tag + QStringLiteral("\r\n") + body;
+        QList<clsKeyVal::Item> want;
+        const ReadStatus wantStatus = referenceRead(text, sep, &want);
+        clsKeyVal m;
+        ASSERT_EQ(m.DepersistBytes(text.toLatin1(), Tag, false, sep), wantStatus) << body.toStdString();
+        if (wantStatus == ReadStatus::Ok) {
+            ASSERT_EQ(m.items(), want) << body.toStdString();
+        }
+    }
 }
 
 TEST(KeyVal, PersistRefusesWhatWouldNotReadBack)
