@@ -446,6 +446,22 @@ TEST(Crypt, DecryptTakesAnyBytes)
     EXPECT_EQ(DecryptString("\r\n"), QByteArray("\xfc"));                // the file's closing CR LF
     EXPECT_EQ(DecryptString(QByteArray("\xff\x00", 2)), QByteArray("\xff"));
     EXPECT_EQ(DecryptString(QByteArray(100001, 'x')).size(), 50000);
+
+    // Every pair of bytes, in a text long enough for the blockwise path, as each pair alone
+    // (which the bytewise path reads); in place as well as into a copy.
+    QByteArray pairs, one;
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            const char bytes[] = {char(a), char(b)};
+            const QByteArray pair(bytes, 2);
+            pairs += pair;
+            one += DecryptString(pair);
+        }
+    for (const int shift : {0, 2, 30}) {
+        const QByteArray text = pairs.mid(shift) + "\r";
+        EXPECT_EQ(DecryptString(text), one.mid(shift / 2)) << shift;
+        EXPECT_EQ(DecryptString(QByteArray(text)), one.mid(shift / 2)) << shift;
+    }
 }
 
 TEST(LineSettings, WriteReadAndRefuse)
