@@ -22,14 +22,13 @@ namespace {
 quint32 caseBlindHash(QStringView s)
 {
     quint32 h = 2166136261u;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        char32_t c = s[i].unicode();
+    for (const char16_t *p = s.utf16(), *end = p + s.size(); p < end; ++p) {
+        char32_t c = *p;
         if (c < 0x80) {
-            if (c >= 'A' && c <= 'Z')
-                c += 'a' - 'A';
+            c |= char32_t(c - u'A' < 26u) << 5;  // A-Z to a-z
         } else {
-            if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate())
-                c = QChar::surrogateToUcs4(char16_t(c), s[++i].unicode());
+            if (QChar::isHighSurrogate(c) && end - p > 1 && QChar::isLowSurrogate(p[1]))
+                c = QChar::surrogateToUcs4(char16_t(c), *++p);
             c = QChar::toCaseFolded(c);
         }
         h = (h ^ quint32(c)) * 16777619u;
@@ -343,23 +342,36 @@ inline const char16_t *findEither(const char16_t *p, const char16_t *end, char16
 // from that "}}" on. Anything between records is passed over.
 bool clsKeyVal::parseRecords(const QString &text, const QString &sep, QList<Rec> &recs)
 {
+    // The list is lengthened a block of records at a time and written in place; what the last
+    // block did not fill is cut off at the end.
+    qsizetype count = recs.size();
+    Rec *out = nullptr, *outEnd = nullptr;
     const auto rec = [&](qsizetype start, qsizetype at, qsizetype close) {
-        Rec r;
+        if (out == outEnd) {
+            recs.resize(count + std::clamp<qsizetype>(recs.capacity() - count, 1, 4096));
+            out = recs.data() + count;
+            outEnd = recs.data() + recs.size();
+        }
+        Rec &r = *out++;
         r.key = qint32(start + 2);
         r.keyLen = qint32(at - r.key);
         r.value = qint32(at + sep.size());
         r.valueLen = qint32(close - r.value);
-        recs.append(r);
+        ++count;
+    };
+    const auto done = [&](bool whole) {
+        recs.resize(count);
+        return whole;
     };
     if (sep.contains(u'{') || sep.contains(u'}')) {
         // A separator that could overlap the marks: one search for each.
         for (qsizetype p = 0;;) {
             const qsizetype start = text.indexOf(u"{{", p);
             if (start < 0)
-                return true;
+                return done(true);
             const qsizetype at = text.indexOf(sep, start), close = text.indexOf(u"}}", start);
             if (at < 0 || close < 0 || at + sep.size() > close)
-                return false;
+                return done(false);
             rec(start, at, close);
             p = close;
         }
@@ -374,15 +386,15 @@ bool clsKeyVal::parseRecords(const QString &text, const QString &sep, QList<Rec>
         while (end - open > 1 && open[1] != u'{')
             open = findEither(open + 2, end, u'{', u'{');
         if (end - open < 2)
-            return true;
+            return done(true);
         const char16_t *q = open + 2;
         for (;; ++q) {
             q = findEither(q, end, sepBegin[0], u'}');
             if (q == end)
-                return false;
+                return done(false);
             if (*q == u'}') {
                 if (q + 1 < end && q[1] == u'}')
-                    return false;  // closed before the separator
+                    return done(false);  // closed before the separator
             } else if (end - q >= sepLen && std::equal(sepBegin + 1, sepBegin + sepLen, q + 1)) {
                 break;
             }
@@ -391,7 +403,7 @@ bool clsKeyVal::parseRecords(const QString &text, const QString &sep, QList<Rec>
         for (q = at + sepLen;; q += 2) {
             q = findEither(q, end, u'}', u'}');
             if (end - q < 2)
-                return false;
+                return done(false);
             if (q[1] == u'}')
                 break;
         }
