@@ -128,13 +128,13 @@ QStringList ParseClientList(const QByteArray &bytes)
         const char c = bytes.at(i);
         if (c != '\r' && c != '\n')
             continue;
-        entries.append(fromAnsi(bytes.mid(start, i - start)));
+        entries.append(fromAnsi(QByteArrayView(bytes).sliced(start, i - start)));
         if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        entries.append(fromAnsi(bytes.mid(start)));
+        entries.append(fromAnsi(QByteArrayView(bytes).sliced(start)));
     return entries;
 }
 
