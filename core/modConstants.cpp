@@ -29,7 +29,7 @@ namespace {
 // The PJL universal exit that opens and ends a job, and what follows it in JobHeader: the switch
 // into PCL and a PCL reset.
 const QByteArray UniversalExit = QByteArrayLiteral("\x1b%-12345X");
-const QByteArray PclEntry = QByteArrayLiteral("@PJL ENTER LANGUAGE=PCL\r\n\x1b" "E");
+const QByteArray PclEntry = QByteArrayLiteral("@PJL ENTER LANGUAGE=PCL\r\n") + '\x1b' + 'E';
 
 QByteArray pjlLine(const QByteArray &line) { return UniversalExit + line + "\r\n"; }
 

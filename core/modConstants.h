@@ -36,9 +36,9 @@ JobFrame PjlJobFrame(const AppState &s, const QByteArray &line);
 JobFrame PanelSettingsJobFrame(const AppState &s, const QByteArray &during, const QByteArray &after);
 // Head, body and tail in one allocation, one copy of the body.
 QByteArray Framed(const JobFrame &frame, QByteArrayView body);
-QByteArray SettingsJob(const AppState &s, const QByteArray &body);  // Framed(SettingsJobFrame)
+QByteArray SettingsJob(const AppState &s, const QByteArray &body);    // Framed(SettingsJobFrame)
 QByteArray CommandJob(const AppState &s, const QByteArray &command);  // Framed(CommandJobFrame)
-QByteArray PlainJob(const AppState &s, const QByteArray &body);  // Framed(PlainJobFrame)
+QByteArray PlainJob(const AppState &s, const QByteArray &body);       // Framed(PlainJobFrame)
 // Replaces every "<esc>" (lower case only) by the escape character.
 QByteArray ReplaceEscPlaceholder(QByteArray text);
 // A run of data announced by its byte count: ESC + prefix + count + "W" + data.
