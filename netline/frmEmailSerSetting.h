@@ -11,7 +11,7 @@ class QGroupBox;
 class QLabel;
 struct NetlineRunState;
 
-class frmEmailSerSetting : public SettingsWindow, public IWizardPage {
+class frmEmailSerSetting : public SettingsWindow, public IWizardPage, public IProfilePart<EmailAccount> {
     Q_OBJECT
 public:
     static constexpr WizardPage ThisPage = WizardPage::Email;
@@ -45,6 +45,10 @@ public:
     void setBoxTextAsTyped(QLineEdit *box, const QString &text);
 
     EmailAccount values() const;
+    // Its part of a client profile: the four boxes.
+    EmailAccount profilePart() const override { return values(); }
+    // Each value as typed into its box while that box is enabled; then nothing is left to save.
+    void applyProfile(const EmailAccount &part) override;
 
 protected:
     void UpdatePrinterProperties() override { UpdatePrinter(); }

@@ -147,6 +147,16 @@ void frmSequentialMICR::setBoxTextAsTyped(QLineEdit *box, const QString &text)
     SetBoxText(box, SequentialBoxValue(text, ctx.state.NoChange), [this] { DownloadValidate(); });
 }
 
+void frmSequentialMICR::applyProfile(const SequentialValues &part)
+{
+    for (const auto &[box, value] :
+         {std::pair{edtField, part.field}, std::pair{edtPosition, part.position}, std::pair{edtLength, part.length},
+          std::pair{edtPrevCheckNum, part.prevCheckNum}, std::pair{edtSavePer, part.savePeriod}})
+        if (box->isEnabled())
+            setBoxTextAsTyped(box, value);
+    FileSaved = true;
+}
+
 // ---- load, New, change rule ----
 
 void frmSequentialMICR::LoadControls()

@@ -1,14 +1,18 @@
 #pragma once
 // The settings wizard's pages: made on first reference, unloaded by the close handlers (which call
-// each other's pages in a cycle), and the nested steps between them.
+// each other's pages in a cycle), and the nested steps between them. The pages give one another
+// their parts of a client profile through here, as values.
+#include "clientProfiles.h"
+
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <typeinfo>
 
-class QDialog;
 struct AppContext;
 
 enum class WizardPage { Start, Sequential, Email, Network, SaveUpdate };
@@ -20,6 +24,44 @@ public:
     // The page's close handler as an unload runs it (the sequential and e-mail pages ask no save
     // question while isFromWizard is set).
     virtual void WizardUnload() = 0;
+};
+
+// A page's part of a client profile: given as a value, and taken back as LoadProfile puts it
+// there (each value through the page's change handlers).
+template <class Part>
+class IProfilePart {
+public:
+    virtual Part profilePart() const = 0;
+    virtual void applyProfile(const Part &part) = 0;
+
+protected:
+    ~IProfilePart() = default;
+};
+
+// The save page's part: the client a loaded profile is saved under.
+struct ClientNamePart {
+    QString clientName;
+    bool operator==(const ClientNamePart &) const = default;
+};
+
+// The page that holds each part.
+template <class Part>
+struct ProfilePartPage;
+template <>
+struct ProfilePartPage<SequentialValues> {
+    static constexpr WizardPage page = WizardPage::Sequential;
+};
+template <>
+struct ProfilePartPage<EmailAccount> {
+    static constexpr WizardPage page = WizardPage::Email;
+};
+template <>
+struct ProfilePartPage<NetworkProfilePart> {
+    static constexpr WizardPage page = WizardPage::Network;
+};
+template <>
+struct ProfilePartPage<ClientNamePart> {
+    static constexpr WizardPage page = WizardPage::SaveUpdate;
 };
 
 // Run-long: ctx.run.get<WizardPages>().
@@ -48,6 +90,30 @@ public:
     T *loadedAs() const
     {
         return static_cast<T *>(loaded(T::ThisPage));
+    }
+
+    // A part of a client profile from the page that holds it, made on first reference; an empty
+    // part when there is no such page, or when it holds no such part (which the log tells).
+    template <class Part>
+    Part profilePart(AppContext &ctx)
+    {
+        constexpr WizardPage holder = ProfilePartPage<Part>::page;
+        const auto *pagePart = as<IProfilePart<Part>>(holder, page(ctx, holder));
+        return pagePart ? pagePart->profilePart() : Part{};
+    }
+    // The three settings pages' parts, the pages referred to in page order.
+    ClientProfileParts profileParts(AppContext &ctx)
+    {
+        return {profilePart<SequentialValues>(ctx), profilePart<EmailAccount>(ctx),
+                profilePart<NetworkProfilePart>(ctx)};
+    }
+    // Gives a part to the page that holds it, made on first reference.
+    template <class Part>
+    void applyProfile(AppContext &ctx, const Part &part)
+    {
+        constexpr WizardPage holder = ProfilePartPage<Part>::page;
+        if (auto *pagePart = as<IProfilePart<Part>>(holder, page(ctx, holder)))
+            pagePart->applyProfile(part);
     }
 
     // The start page belongs to the main window's command, which creates and deletes it: it calls
@@ -81,6 +147,15 @@ private:
         bool unloading = false;
     };
     void deleteWhenFree(QDialog *window);
+    template <class T>
+    static T *as(WizardPage page, QDialog *window)
+    {
+        T *typed = dynamic_cast<T *>(window);
+        if (window && !typed)
+            wrongType(page, window, typeid(T).name());
+        return typed;
+    }
+    static void wrongType(WizardPage page, const QDialog *window, const char *wanted);
 
     std::map<WizardPage, Entry> m_loaded;
     QHash<QDialog *, int> m_busy;       // Busy count per page

@@ -1,10 +1,14 @@
 // The pages' parts of a client profile: composed into the profile the writer writes and taken
-// apart again without any page.
+// apart again without any page, then given to the real pages through the registry and read back.
 #include "clientProfiles.h"
 #include "doubles.h"
 #include "modUtilCrypt.h"
+#include "netlineRunState.h"
+#include "netlineWindows.h"
+#include "wizardPages.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 namespace {
 
@@ -96,6 +100,58 @@ TEST(ClientProfileParts, TakenApartForThePages)
         const NetworkProfilePart n = SplitClientProfile(p).network;
         EXPECT_EQ(n.disable, o.disableSelected) << o.disable;
         EXPECT_EQ(n.enable, o.enableSelected) << o.enable;
+    }
+}
+
+class ProfilePartsOnThePages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterNetlineWindows();
+        run().isFromWizard = true;
+    }
+    void TearDown() override { endWizard(); }
+    void endWizard()
+    {
+        EndWizard(t.ctx);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    WizardPages &pages() { return t.ctx.run.get<WizardPages>(); }
+    NetlineRunState &run() { return t.ctx.run.get<NetlineRunState>(); }
+
+    TestContext t;
+};
+
+// Each part given to its page, made on first reference, in the start page's order, then read back.
+TEST_F(ProfilePartsOnThePages, APartGivenToItsPageReadsBackTheSame)
+{
+    const ClientProfileParts fresh = {SequentialValues::idle(NoChange), {"", "", "", "110"}, {}};
+    EXPECT_EQ(texts(pages().profileParts(t.ctx)), texts(fresh));
+    EXPECT_EQ(pages().profilePart<ClientNamePart>(t.ctx), ClientNamePart{});
+    endWizard();
+
+    const struct {
+        const char *name;
+        ClientProfileParts parts;
+    } cases[] = {
+        {"what fresh pages hold", fresh},
+        {"every value",
+         {{"2", "1", "8", "100", "1"},
+          {"pop.bank1", "chk1", "secret", "995"},
+          {"10.0.0.7", "admin", "old", "new", false, true}}},
+        {"empty boxes and Disable",
+         {{"", "12:3", "", "", ""}, {"pop", "", "p", ""}, {"", "root", "pw", "", true, false}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        run().isFromWizard = true;
+        pages().applyProfile(t.ctx, c.parts.sequential);
+        pages().applyProfile(t.ctx, c.parts.email);
+        pages().applyProfile(t.ctx, c.parts.network);
+        pages().applyProfile(t.ctx, ClientNamePart{QStringLiteral("Client A")});
+        EXPECT_EQ(texts(pages().profileParts(t.ctx)), texts(c.parts));
+        EXPECT_EQ(pages().profilePart<ClientNamePart>(t.ctx).clientName, "Client A");
+        endWizard();
     }
 }
 
