@@ -224,16 +224,26 @@ void frmKVBWizard::DeleteProfile()
     rewriteList();
 }
 
+ClientList frmKVBWizard::clientList() const
+{
+    ClientList list;
+    list.entries.reserve(cboBank->count());
+    for (int i = 0; i < cboBank->count(); ++i)
+        list.entries << cboBank->itemText(i);
+    list.readWhole = m_listReadWhole;
+    return list;
+}
+
+void frmKVBWizard::addClient(const QString &name) { cboBank->addItem(name); }
+
 void frmKVBWizard::rewriteList()
 {
-    QStringList entries;
-    for (int i = 0; i < cboBank->count(); ++i)
-        entries << cboBank->itemText(i);
-    if (!m_listReadWhole) {
+    const ClientList list = clientList();
+    if (!list.readWhole) {
         tell(ClientListNotRewrittenMessage(ctx.state.UserDataDir), Title);
         return;
     }
-    if (const QString error = WriteClientList(ctx.state.UserDataDir, entries); !error.isEmpty())
+    if (const QString error = WriteClientList(ctx.state.UserDataDir, list.entries); !error.isEmpty())
         tell(error, Title);
 }
 

@@ -5,7 +5,6 @@
 #include "clock.h"
 #include "emailAccount.h"
 #include "faces.h"
-#include "frmKVBWizard.h"
 #include "modOutput.h"
 #include "networkServices.h"
 #include "sequentialMicr.h"
@@ -13,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,8 +103,6 @@ MsgResult frmSaveUpdate::tell(const QString &text, const QString &title, MsgIcon
 
 // The other pages' parts, each page made on first reference; the start page only found.
 WizardPages &frmSaveUpdate::pages() const { return ctx.run.get<WizardPages>(); }
-
-frmKVBWizard *frmSaveUpdate::startPage() const { return pages().loadedAs<frmKVBWizard>(); }
 
 void frmSaveUpdate::Form_Load()
 {
@@ -259,24 +255,14 @@ QString frmSaveUpdate::WriteProfile()
 {
     const ClientProfile profile = ComposeClientProfile(pages().profileParts(ctx));
     // The client list is the start page's; without one, the file's.
-    frmKVBWizard *start = startPage();
-    QStringList entries;
-    bool readWhole = false;
-    if (start) {
-        for (int i = 0; i < start->cboBank->count(); ++i)
-            entries << start->cboBank->itemText(i);
-        readWhole = start->listReadWhole();
-    } else {
-        const ClientList list = ReadClientList(ctx.state.UserDataDir);
-        entries = list.entries;
-        readWhole = list.readWhole;
-    }
-    const ProfileWriteResult r =
-        WriteClientProfile(ctx.state.UserDataDir, m_clientName, profile, entries, readWhole, *ctx.platform.random);
+    IWizardStart *start = pages().start();
+    ClientList list = start ? start->clientList() : ReadClientList(ctx.state.UserDataDir);
+    const ProfileWriteResult r = WriteClientProfile(ctx.state.UserDataDir, m_clientName, profile, list.entries,
+                                                    list.readWhole, *ctx.platform.random);
     if (!r.profileError.isEmpty())
         return SaveFailed.arg(QDir::toNativeSeparators(r.path.isEmpty() ? m_clientName : r.path), r.profileError);
     if (r.added && start)
-        start->cboBank->addItem(m_clientName);
+        start->addClient(m_clientName);
     if (!r.listError.isEmpty())
         tell(r.listError, clientprofiles::Title, MsgIcon::Exclamation);
     return {};
@@ -358,7 +344,7 @@ void frmSaveUpdate::btnBack_Click() { WizardStep(ctx, this, WizardPage::Network)
 
 void frmSaveUpdate::btnPrint_Click()
 {
-    if (frmKVBWizard *start = startPage())
+    if (IWizardStart *start = pages().start())
         start->PrintSettings();
 }
 

@@ -11,7 +11,6 @@
 #include <QString>
 
 class QCheckBox;
-class frmKVBWizard;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -78,7 +77,6 @@ protected:
 
 private:
     WizardPages &pages() const;
-    frmKVBWizard *startPage() const;
 
     enum class Reached { Card, Failed, Closing };
     // Steps 3 to 6 of "OK": the connection and the login, with the message of a failure.

@@ -57,6 +57,8 @@ QDialog *WizardPages::loaded(WizardPage page) const
     return it == m_loaded.end() ? nullptr : it->second.window.data();
 }
 
+IWizardStart *WizardPages::start() const { return as<IWizardStart>(WizardPage::Start, loaded(WizardPage::Start)); }
+
 void WizardPages::wrongType(WizardPage page, const QDialog *window, const char *wanted)
 {
     int status = -1;

@@ -1,7 +1,8 @@
 #pragma once
 // The settings wizard's pages: made on first reference, unloaded by the close handlers (which call
-// each other's pages in a cycle), and the nested steps between them. The pages give one another
-// their parts of a client profile through here, as values.
+// each other's pages in a cycle), and the nested steps between them. The pages reach one another
+// through here: each gives its part of a client profile as a value and takes one back, and the
+// start page lends the save page its client list and its report.
 #include "clientProfiles.h"
 
 #include <functional>
@@ -64,6 +65,20 @@ struct ProfilePartPage<ClientNamePart> {
     static constexpr WizardPage page = WizardPage::SaveUpdate;
 };
 
+// What the save page uses of the start page.
+class IWizardStart {
+public:
+    // cboBank's entries, and whether the list file was read whole at load (no error).
+    virtual ClientList clientList() const = 0;
+    // A client whose profile the save page has just created joins the list.
+    virtual void addClient(const QString &name) = 0;
+    // The wizard report on a printer chosen in "Page Setup".
+    virtual void PrintSettings() = 0;
+
+protected:
+    ~IWizardStart() = default;
+};
+
 // Run-long: ctx.run.get<WizardPages>().
 class WizardPages {
 public:
@@ -115,6 +130,8 @@ public:
         if (auto *pagePart = as<IProfilePart<Part>>(holder, page(ctx, holder)))
             pagePart->applyProfile(part);
     }
+    // The start page while one is loaded.
+    IWizardStart *start() const;
 
     // The start page belongs to the main window's command, which creates and deletes it: it calls
     // announceStart(this) in its load and leaveStart(this) in its destructor.
