@@ -40,7 +40,7 @@ public:
 
     // The wizard page's set-up: menus and "Update Printer" hidden, "<< Back", "Cancel" and
     // "Next >>" shown; off: the stand-alone layout.
-    void SetWizardLayout(bool on);
+    void SetWizardLayout(bool on) override;
     // Sets a box's text from code as typing would (its change handler runs once).
     void setBoxTextAsTyped(QLineEdit *box, const QString &text);
 

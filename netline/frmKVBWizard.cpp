@@ -5,7 +5,6 @@
 #include "clock.h"
 #include "faces.h"
 #include "frmKVBWizardPrint.h"
-#include "frmSequentialMICR.h"
 #include "netlineRunState.h"
 #include "ReportForm.h"
 #include "twips.h"
@@ -249,8 +248,7 @@ void frmKVBWizard::rewriteList()
 
 void frmKVBWizard::btnNext_Click()
 {
-    if (auto *seq = ctx.run.get<WizardPages>().get<frmSequentialMICR>(ctx))
-        seq->SetWizardLayout(true);
+    ctx.run.get<WizardPages>().setWizardLayout(ctx, WizardPage::Sequential);
     WizardStep(ctx, this, WizardPage::Sequential);
 }
 

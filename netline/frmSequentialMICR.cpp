@@ -1,6 +1,5 @@
 #include "frmSequentialMICR.h"
 
-#include "frmEmailSerSetting.h"
 #include "frmSequentialMICRPrint.h"
 #include "netKeys.h"
 #include "netlineRunState.h"
@@ -269,8 +268,7 @@ void frmSequentialMICR::btnBack_Click() { WizardStep(ctx, this, WizardPage::Star
 
 void frmSequentialMICR::btnNext_Click()
 {
-    if (auto *email = qobject_cast<frmEmailSerSetting *>(ctx.run.get<WizardPages>().page(ctx, WizardPage::Email)))
-        email->SetWizardLayout(true);
+    ctx.run.get<WizardPages>().setWizardLayout(ctx, WizardPage::Email);
     WizardStep(ctx, this, WizardPage::Email);
 }
 

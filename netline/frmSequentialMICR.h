@@ -37,7 +37,7 @@ public:
     void setBoxTextAsTyped(QLineEdit *box, const QString &text);
     // The wizard set-up: the wizard buttons shown, the menus, "Update Printer" and "Defaults"
     // hidden (on), or the other way round.
-    void SetWizardLayout(bool on);
+    void SetWizardLayout(bool on) override;
     bool wizardLayout() const { return m_wizardLayout; }
 
     SequentialValues values() const;

@@ -57,6 +57,12 @@ QDialog *WizardPages::loaded(WizardPage page) const
     return it == m_loaded.end() ? nullptr : it->second.window.data();
 }
 
+void WizardPages::setWizardLayout(AppContext &ctx, WizardPage target)
+{
+    if (auto *wizardPage = as<IWizardPage>(target, page(ctx, target)))
+        wizardPage->SetWizardLayout(true);
+}
+
 IWizardStart *WizardPages::start() const { return as<IWizardStart>(WizardPage::Start, loaded(WizardPage::Start)); }
 
 void WizardPages::wrongType(WizardPage page, const QDialog *window, const char *wanted)

@@ -1,8 +1,8 @@
 #pragma once
 // The settings wizard's pages: made on first reference, unloaded by the close handlers (which call
 // each other's pages in a cycle), and the nested steps between them. The pages reach one another
-// through here: each gives its part of a client profile as a value and takes one back, and the
-// start page lends the save page its client list and its report.
+// only through here: each gives its part of a client profile as a value and takes one back, and
+// the start page lends the save page its client list and its report.
 #include "clientProfiles.h"
 
 #include <functional>
@@ -25,6 +25,8 @@ public:
     // The page's close handler as an unload runs it (the sequential and e-mail pages ask no save
     // question while isFromWizard is set).
     virtual void WizardUnload() = 0;
+    // The wizard layout (on) or the stand-alone one: only the sequential and e-mail pages have both.
+    virtual void SetWizardLayout(bool /*on*/) {}
 };
 
 // A page's part of a client profile: given as a value, and taken back as LoadProfile puts it
@@ -130,6 +132,8 @@ public:
         if (auto *pagePart = as<IProfilePart<Part>>(holder, page(ctx, holder)))
             pagePart->applyProfile(part);
     }
+    // The page, made on first reference, in its wizard layout (a Next before its step).
+    void setWizardLayout(AppContext &ctx, WizardPage page);
     // The start page while one is loaded.
     IWizardStart *start() const;
 
