@@ -97,16 +97,17 @@ public:
     // The page, created (with its load) on first reference; nullptr without a factory. Start: the
     // start page that announced itself, or nullptr.
     QDialog *page(AppContext &ctx, WizardPage page);
+    // The same as a T: nullptr also when the page is no T, which the log tells.
     template <class T>
     T *get(AppContext &ctx)
     {
-        return static_cast<T *>(page(ctx, T::ThisPage));
+        return as<T>(T::ThisPage, page(ctx, T::ThisPage));
     }
     QDialog *loaded(WizardPage page) const;  // nullptr while not loaded
     template <class T>
     T *loadedAs() const
     {
-        return static_cast<T *>(loaded(T::ThisPage));
+        return as<T>(T::ThisPage, loaded(T::ThisPage));
     }
 
     // A part of a client profile from the page that holds it, made on first reference; an empty
