@@ -263,23 +263,24 @@ void frmKVBWizard::PrintSettings()
 
     // A page not loaded is loaded with its defaults.
     const ClientProfileParts parts = ctx.run.get<WizardPages>().profileParts(ctx);
-    KVBWizardReportValues v;
-    v.clientName = run().clientName;
-    v.field = parts.sequential.field;
-    v.position = parts.sequential.position;
-    v.length = parts.sequential.length;
-    v.prevCheckNum = parts.sequential.prevCheckNum;
-    v.savePeriod = parts.sequential.savePeriod;
-    v.emailServer = parts.email.server;
-    v.accountUser = parts.email.user;
-    v.accountPassword = parts.email.password;
-    v.portNumber = parts.email.port;
-    v.ipAddress = parts.network.ipAddress;
-    v.userName = parts.network.userName;
-    v.newPassword = parts.network.newPassword;
-    v.enabled = parts.network.enable;
-    v.profilePath = run().profilePath;
-    frmKVBWizardPrint::SetValues(form, v);
+    const SequentialValues &s = parts.sequential;
+    const EmailAccount &e = parts.email;
+    const NetworkProfilePart &n = parts.network;
+    frmKVBWizardPrint::SetValues(form, {.clientName = run().clientName,
+                                        .field = s.field,
+                                        .position = s.position,
+                                        .length = s.length,
+                                        .prevCheckNum = s.prevCheckNum,
+                                        .savePeriod = s.savePeriod,
+                                        .emailServer = e.server,
+                                        .accountUser = e.user,
+                                        .accountPassword = e.password,
+                                        .portNumber = e.port,
+                                        .ipAddress = n.ipAddress,
+                                        .userName = n.userName,
+                                        .newPassword = n.newPassword,
+                                        .enabled = n.enable,
+                                        .profilePath = run().profilePath});
 
     QString error;
     if (!PrintReportForm(ctx, *printer, form, &error))

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <type_traits>
 #include <typeinfo>
 
 struct AppContext;
@@ -49,23 +50,19 @@ struct ClientNamePart {
 
 // The page that holds each part.
 template <class Part>
-struct ProfilePartPage;
-template <>
-struct ProfilePartPage<SequentialValues> {
-    static constexpr WizardPage page = WizardPage::Sequential;
-};
-template <>
-struct ProfilePartPage<EmailAccount> {
-    static constexpr WizardPage page = WizardPage::Email;
-};
-template <>
-struct ProfilePartPage<NetworkProfilePart> {
-    static constexpr WizardPage page = WizardPage::Network;
-};
-template <>
-struct ProfilePartPage<ClientNamePart> {
-    static constexpr WizardPage page = WizardPage::SaveUpdate;
-};
+constexpr WizardPage ProfilePartPage()
+{
+    if constexpr (std::is_same_v<Part, SequentialValues>)
+        return WizardPage::Sequential;
+    else if constexpr (std::is_same_v<Part, EmailAccount>)
+        return WizardPage::Email;
+    else if constexpr (std::is_same_v<Part, NetworkProfilePart>)
+        return WizardPage::Network;
+    else {
+        static_assert(std::is_same_v<Part, ClientNamePart>, "no wizard page holds this part");
+        return WizardPage::SaveUpdate;
+    }
+}
 
 // What the save page uses of the start page.
 class IWizardStart {
@@ -115,7 +112,7 @@ public:
     template <class Part>
     Part profilePart(AppContext &ctx)
     {
-        constexpr WizardPage holder = ProfilePartPage<Part>::page;
+        constexpr WizardPage holder = ProfilePartPage<Part>();
         const auto *pagePart = as<IProfilePart<Part>>(holder, page(ctx, holder));
         return pagePart ? pagePart->profilePart() : Part{};
     }
@@ -129,7 +126,7 @@ public:
     template <class Part>
     void applyProfile(AppContext &ctx, const Part &part)
     {
-        constexpr WizardPage holder = ProfilePartPage<Part>::page;
+        constexpr WizardPage holder = ProfilePartPage<Part>();
         if (auto *pagePart = as<IProfilePart<Part>>(holder, page(ctx, holder)))
             pagePart->applyProfile(part);
     }
