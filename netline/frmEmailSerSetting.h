@@ -26,7 +26,7 @@ public:
     QPushButton *btnBack = nullptr, *btnCancel = nullptr, *btnNext = nullptr;
 
     // The account job into CommandBuffer (empty unless all four values are set); sends nothing.
-    void UpdatePrinter();
+    void UpdatePrinter() override;
     void DownloadValidate() override;
     void cmdDownload_Click() override;
 

@@ -280,11 +280,10 @@ void frmSaveUpdate::SaveProfile()
 
 frmSaveUpdate::Sent frmSaveUpdate::sendUpdate()
 {
-    // The two pages' jobs, as their UpdatePrinter builds them.
-    ctx.state.CommandBuffer = SequentialJob(ctx.state, pages().profilePart<SequentialValues>(ctx));
+    pages().updatePrinter(ctx, WizardPage::Sequential);
     if (!SendOutput(ctx, ctx.state.CommandBuffer).ok())
         return Sent::JobFailed;
-    ctx.state.CommandBuffer = EmailAccountJob(ctx.state, pages().profilePart<EmailAccount>(ctx));
+    pages().updatePrinter(ctx, WizardPage::Email);
     // An e-mail page left unset builds nothing, and nothing goes out for it.
     if (!ctx.state.CommandBuffer.isEmpty() && !SendOutput(ctx, ctx.state.CommandBuffer).ok())
         return Sent::JobFailed;

@@ -30,7 +30,7 @@ public:
     QString DefaultFile;
 
     // The job from the five boxes into CommandBuffer; sends nothing.
-    void UpdatePrinter();
+    void UpdatePrinter() override;
     void DownloadValidate() override;
     // Sets a box from code as typing would: the value rule of stored texts, then the change
     // handler once.

@@ -63,6 +63,12 @@ void WizardPages::setWizardLayout(AppContext &ctx, WizardPage target)
         wizardPage->SetWizardLayout(true);
 }
 
+void WizardPages::updatePrinter(AppContext &ctx, WizardPage target)
+{
+    if (auto *wizardPage = as<IWizardPage>(target, page(ctx, target)))
+        wizardPage->UpdatePrinter();
+}
+
 IWizardStart *WizardPages::start() const { return as<IWizardStart>(WizardPage::Start, loaded(WizardPage::Start)); }
 
 void WizardPages::wrongType(WizardPage page, const QDialog *window, const char *wanted)

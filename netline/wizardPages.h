@@ -28,6 +28,8 @@ public:
     virtual void WizardUnload() = 0;
     // The wizard layout (on) or the stand-alone one: only the sequential and e-mail pages have both.
     virtual void SetWizardLayout(bool /*on*/) {}
+    // Builds the page's job into CommandBuffer: only the sequential and e-mail pages send one.
+    virtual void UpdatePrinter() {}
 };
 
 // A page's part of a client profile: given as a value, and taken back as LoadProfile puts it
@@ -132,6 +134,8 @@ public:
     }
     // The page, made on first reference, in its wizard layout (a Next before its step).
     void setWizardLayout(AppContext &ctx, WizardPage page);
+    // The page, made on first reference, builds its job into CommandBuffer.
+    void updatePrinter(AppContext &ctx, WizardPage page);
     // The start page while one is loaded.
     IWizardStart *start() const;
 
