@@ -70,10 +70,8 @@ int main(int argc, char **argv)
     // framing around the same bytes, also written in pieces.
     dialogs.openFileAnswer = tmp.filePath(QStringLiteral("big.zfw"));
     const QString jobFile = tmp.filePath(QStringLiteral("job.bin"));
-    const QByteArray marker("\x01\x02\x03\x04");
-    const QByteArray framing = FirmwareJob(ctx.state, marker);
-    const QByteArray head = framing.left(framing.indexOf(marker));
-    const QByteArray tail = framing.mid(head.size() + marker.size());
+    const JobFrame frame = FirmwareJobFrame(ctx.state);
+    const QByteArray &head = frame.head, &tail = frame.tail;
     if (!writeRandomFile(dialogs.openFileAnswer, size) || !writeRandomFile(jobFile, size, head, tail))
         return 1;
     const qint64 jobSize = head.size() + size + tail.size();

@@ -1,8 +1,9 @@
 // Times the wizard's client list of 10,000 clients: the start page's load (the list read and put
 // into its client box), and one profile save with its list rewrite (the save page's "OK" with only
 // "Save" ticked: the pages' values and the start page's entries taken, the profile scrambled and
-// written, the list rewritten), each against the same lines read or written with QFile and put
-// into a bare QComboBox, in the same run.
+// written, the list rewritten), each against the same lines read with QFile into a bare
+// QComboBox, or written with QFile and synced once per file, in the same run, the sides taking
+// turns at going first.
 //
 // usage: bench_profiles [CLIENTS [ROUNDS [FOLDER]]]   (QT_QPA_PLATFORM=offscreen without a display)
 // FOLDER: where the program folder is made (default: the system's temporary folder).
@@ -21,6 +22,9 @@
 #include "tcp.h"
 #include "wizardPages.h"
 
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,8 +33,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <memory>
+#include <unistd.h>
 
 using namespace bench;
 using namespace clientprofiles;
@@ -57,10 +60,13 @@ ClientProfile someProfile()
     return p;
 }
 
-bool writeWithQFile(const QString &path, const QByteArray &bytes)
+// The yardstick's write: the bytes with QFile, synced once when `sync` (as durable as the
+// program's save, without its temporary and rename).
+bool writeWithQFile(const QString &path, const QByteArray &bytes, bool sync)
 {
     QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush() &&
+           (!sync || ::fsync(f.handle()) == 0);
 }
 
 }  // namespace
@@ -178,7 +184,7 @@ int main(int argc, char **argv)
     };
     QComboBox bareBox;
     bareBox.addItems(entries);
-    const auto bareSave = [&]() -> qint64 {
+    const auto bareSaveWith = [&](bool sync) -> qint64 {
         QElapsedTimer t;
         t.start();
         QStringList list;
@@ -188,10 +194,12 @@ int main(int argc, char **argv)
         QByteArray bytes;
         for (const QString &line : std::as_const(list))
             bytes += line.toLatin1() + "\r\n";
-        const bool ok = writeWithQFile(yardProfile, plainProfile + "\r\n") && writeWithQFile(yardList, bytes);
+        const bool ok =
+            writeWithQFile(yardProfile, plainProfile + "\r\n", sync) && writeWithQFile(yardList, bytes, sync);
         const qint64 ns = t.nsecsElapsed();
         return ok ? ns : -1;
     };
+    const auto bareSave = [&]() -> qint64 { return bareSaveWith(true); };
 
     // Each round runs both, taking turns at going first.
     const auto measure = [&](const auto &ours, const auto &yardstick, QList<qint64> &a, QList<qint64> &b) {
@@ -206,7 +214,7 @@ int main(int argc, char **argv)
         }
         return true;
     };
-    QList<qint64> load, loadBare, save, saveBare;
+    QList<qint64> load, loadBare, save, saveBare, saveUnsynced;
     bool ok = measure(pageLoad, bareLoad, load, loadBare);
     if (ok) {
         start = std::make_unique<Loaded<frmKVBWizard>>(ctx);
@@ -218,7 +226,18 @@ int main(int argc, char **argv)
         savePage->cboxSave_Click();
         savePage->edtBankName->setText(saved);
         const int before = dialogs.messages;
-        ok = measure(pageSave, bareSave, save, saveBare) && dialogs.messages == before + rounds;
+        // The save, the yardstick and, for comparison, the yardstick without its syncs, each
+        // round starting with the next of the three.
+        const std::function<qint64()> sides[] = {pageSave, bareSave, [&] { return bareSaveWith(false); }};
+        QList<qint64> *const figures[] = {&save, &saveBare, &saveUnsynced};
+        for (int r = 0; ok && r < rounds; ++r)
+            for (int k = 0; ok && k < 3; ++k) {
+                const int side = (r + k) % 3;
+                const qint64 ns = sides[side]();
+                ok = ns >= 0;
+                *figures[side] << ns;
+            }
+        ok = ok && dialogs.messages == before + rounds;
     }
     if (!ok) {
         std::fprintf(stderr, "a run failed\n");
@@ -230,7 +249,9 @@ int main(int argc, char **argv)
                 qPrintable(dir.path()));
     std::printf("start page load (median of %d): %.2f ms; QFile + bare QComboBox: %.2f ms; ratio %.2f (target <= 1.5)\n",
                 rounds, l, lb, l / lb);
-    std::printf("save page OK: profile + list rewrite (median of %d): %.2f ms; QFile: %.2f ms; ratio %.2f (target <= 1.5)\n",
+    std::printf("save page OK: profile + list rewrite (median of %d): %.2f ms; QFile + one fsync per file: %.2f ms; "
+                "ratio %.2f (target <= 1.5)\n",
                 rounds, s, sb, s / sb);
+    std::printf("  (QFile without fsync, median of %d: %.2f ms)\n", rounds, median(saveUnsynced) / 1e6);
     return 0;
 }

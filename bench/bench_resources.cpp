@@ -73,9 +73,9 @@ int main(int argc, char **argv)
     auto w = std::make_unique<Loaded<frmDownloadSoftfont>>(ctx);
     w->show();
     QApplication::processEvents();  // the Open dialog as the window appears
-    const QByteArray head = ctx.state.JobHeader + GetAdminLogin(ctx.state) + ctx.state.SettingsOpen + "\x1b*c0D";
-    const QByteArray tail = QByteArray("\x1b*c0D\x1b*c4F") + ctx.state.SettingsClose + GetAdminLogout(ctx.state) +
-                            ctx.state.JobTrailer;
+    const JobFrame frame = SettingsJobFrame(ctx.state);
+    const QByteArray head = frame.head + "\x1b*c0D";
+    const QByteArray tail = "\x1b*c0D\x1b*c4F" + frame.tail;
     const qint64 jobSize = head.size() + size + tail.size();
 
     // The same job bytes for lp, written piece by piece.

@@ -103,6 +103,10 @@ int main(int argc, char **argv)
         if (lpRound < 0)
             return 1;
         lpMs.push_back(lpRound);
+        if (!captureIs(captureDir, {}, image, {})) {
+            std::fprintf(stderr, "lp: captured bytes differ\n");
+            return 1;
+        }
         std::printf("round %d: runner %.0f ms, lp %.0f ms\n", round + 1, runMs.back(), lpMs.back());
         std::fflush(stdout);
     }

@@ -107,6 +107,8 @@ int main(int argc, char **argv)
         }
         window << w;
         bare << l;
+        std::printf("round %d: window %.1f ms, bare list %.1f ms\n", r + 1, w / 1e6, l / 1e6);
+        std::fflush(stdout);
     }
     const double w = median(window) / 1e6, b = median(bare) / 1e6;
     std::printf("file: %.2f MiB, %d records\n", double(QFile(path).size()) / (1024 * 1024), records);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmark of the product script window's rebuild: a generated production data folder in the
 # default layout (about 20,000 folders and 200,000 files, a few thousand ".zsf" and ".cfs"),
-# one warm rebuild against plain find runs over the same locations (one find per walk).
+# one warm rebuild against plain find runs over the same locations (one find per walk), taking
+# turns round by round in bench_scripts.
 #
 #   bench/run_scripts_bench.sh [build-dir [rounds]]    (defaults: build 5)
 set -euo pipefail
@@ -33,22 +34,4 @@ for p in range(2000):
         open(f"{base}{sub}/data{k}.pcl", "w").close()
 PY
 echo "folders $(find "$data" -type d | wc -l) files $(find "$data" -type f | wc -l)"
-# Warm both.
-find "$data" -iname '*.cfs' >/dev/null
-"$build/bench/bench_scripts" "$data" 1 >/dev/null
-now() { date +%s.%N; }
-times=()
-for ((i = 0; i < rounds; i++)); do
-    t0=$(now)
-    find "$data/Products/" -iname '*.zsf' >/dev/null
-    find "$data/" -iname '*.cfs' >/dev/null
-    find "$data/Scripts/" -maxdepth 1 -iname '*.zsf' >/dev/null
-    t1=$(now)
-    times+=("$(echo "($t1 - $t0) * 1000" | bc -l)")
-done
-find_ms=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (rounds + 1) / 2 ))p")
-out=$("$build/bench/bench_scripts" "$data" "$rounds")
-echo "$out"
-rebuild_ms=${out##*rebuild_ms }
-printf 'find %.1f ms, rebuild %.1f ms, ratio %.2f (target <= 2.5)\n' "$find_ms" "$rebuild_ms" \
-    "$(echo "$rebuild_ms / $find_ms" | bc -l)"
+"$build/bench/bench_scripts" "$data" "$rounds"

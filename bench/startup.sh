@@ -3,14 +3,16 @@
 #
 #   bench/startup.sh <build-dir> [runs]
 #
-# (a) 1,000 queues: the program's start to a filled printer list (bench_startup list) against
+# (a) about 1,000 queues: the program's start to a filled printer list (bench_startup list) against
 #     `lpstat -e` listing the same queues in the same run.
 # (b) the program's start to a usable, painted main window with the splash pause left out
 #     (bench_startup window) against a bare Qt main window (bench_bare_window), on the
-#     spooler's three standard queues; also against the bare window loading the program's
+#     spooler's standard queues; also against the bare window loading the program's
 #     libraries (bench_bare_window_linked), which shows what the library loading alone costs.
 # Each figure is the median of [runs] process starts (default 21), offscreen, from starting the
-# process to the point named (the probes print the moment; lpstat is timed to its end).
+# process to the point named (the probes print the moment; lpstat is timed to its end). The
+# program and its yardsticks take turns: each round starts each of them once, and the one that
+# goes first moves on by one each round, so that a change of the machine's load meets them all.
 set -euo pipefail
 build=$(cd "${1:?usage: bench/startup.sh <build-dir> [runs]}" && pwd)
 runs=${2:-21}
@@ -30,48 +32,69 @@ export QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= XDG_CONFIG_HOME="$work/co
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-now_us() { local t=$EPOCHREALTIME; echo "${t/[.,]/}"; }
+# The command of each case, and whether it is timed to the "mark_us=" it prints or to its end.
+declare -A command=(
+    [window]="$build/bench/bench_startup window" [bare]="$build/bench/bench_bare_window"
+    [linked]="$build/bench/bench_bare_window_linked" [list]="$build/bench/bench_startup list"
+    [lpstat]="lpstat -e")
+declare -A timed_to=([window]=mark [bare]=mark [linked]=mark [list]=mark [lpstat]=end)
+declare -A ms
 
-# Median milliseconds over $runs starts (after one warm-up) from starting the process to the
-# "mark_us=" it prints (the probes), or to its end (mode "end", for lpstat).
-median_ms() {
-    local mode=$1; shift
-    local i t0 t1 out times=()
-    "$@" >/dev/null 2>&1
-    for (( i = 0; i < runs; i++ )); do
-        t0=$(now_us)
-        out=$("$@" 2>/dev/null)
-        if [[ $mode == end ]]; then
-            t1=$(now_us)
-        else
-            t1=$(sed -n 's/^mark_us=//p' <<<"$out")
-            [[ -n "$t1" ]] || { echo "no mark from $*" >&2; exit 1; }
-        fi
-        times+=( $(( t1 - t0 )) )
+# One start of case $1: sets start_us to the microseconds from launching it to its mark or end.
+time_start() {
+    local argv t0 t1 out
+    read -ra argv <<<"${command[$1]}"
+    t0=${EPOCHREALTIME/[.,]/}
+    out=$("${argv[@]}" 2>/dev/null)
+    if [[ ${timed_to[$1]} == end ]]; then
+        t1=${EPOCHREALTIME/[.,]/}
+    else
+        t1=$(sed -n 's/^mark_us=//p' <<<"$out")
+        [[ -n "$t1" ]] || { echo "no mark from ${command[$1]}" >&2; exit 1; }
+    fi
+    start_us=$(( t1 - t0 ))
+}
+
+# Runs the cases named round by round ($runs rounds after one warm-up start of each) and sets
+# ms[case] to each one's median in milliseconds.
+alternate() {
+    local cases=("$@") n=$# r k c
+    local -A times=()
+    for c in "${cases[@]}"; do time_start "$c"; done
+    for (( r = 0; r < runs; r++ )); do
+        for (( k = 0; k < n; k++ )); do
+            c=${cases[(r + k) % n]}
+            time_start "$c"
+            times[$c]+="$start_us "
+        done
     done
-    printf '%s\n' "${times[@]}" | sort -n | awk -v n="$runs" 'NR == int((n + 1) / 2) { printf "%.1f", $1 / 1000 }'
+    for c in "${cases[@]}"; do
+        # shellcheck disable=SC2086  # the times are split into words
+        ms[$c]=$(printf '%s\n' ${times[$c]} | sort -n | awk '{ v[NR] = $1 }
+            END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m / 1000 }')
+    done
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-# (b) on the three standard queues.
-win=$(median_ms mark "$build/bench/bench_startup" window)
-bare=$(median_ms mark "$build/bench/bench_bare_window")
-linked=$(median_ms mark "$build/bench/bench_bare_window_linked")
+load_start=$(cut -d' ' -f1-3 /proc/loadavg)
+# (b) on the standard queues.
+alternate window bare linked
 detail_b=$("$build/bench/bench_startup" window 2>&1 >/dev/null | tail -1)
 
-# (a) 1,000 queues: add 997 raw queues to the three.
+# (a) about 1,000 queues: 997 raw queues added to the standard ones.
 for (( i = 1; i <= 997; i++ )); do
     printf -v q 'Bench_Queue_%04d' "$i"
     lpadmin -p "$q" -v "socket://127.0.0.1:9/?contimeout=1" -E
 done
 count=$(lpstat -e | wc -l)
-list=$(median_ms mark "$build/bench/bench_startup" list)
-lpst=$(median_ms end lpstat -e)
+load_a=$(cut -d' ' -f1-3 /proc/loadavg)
+alternate list lpstat
 detail_a=$("$build/bench/bench_startup" list 2>&1 >/dev/null | tail -1)
 
-echo "(a) $count queues: start to filled list ${list} ms, lpstat -e ${lpst} ms, ratio $(ratio "$list" "$lpst") (target <= 1.5)"
+echo "$runs rounds (medians); load average at the start of (b) $load_start, of (a) $load_a, at the end $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "(a) $count queues: start to filled list ${ms[list]} ms, lpstat -e ${ms[lpstat]} ms, ratio $(ratio "${ms[list]}" "${ms[lpstat]}") (target <= 1.5)"
 echo "    in process: $detail_a"
-echo "(b) start to usable main window ${win} ms, bare Qt window ${bare} ms, ratio $(ratio "$win" "$bare") (target <= 1.5)"
-echo "    bare Qt window loading the program's libraries ${linked} ms, ratio $(ratio "$win" "$linked")"
+echo "(b) start to usable main window ${ms[window]} ms, bare Qt window ${ms[bare]} ms, ratio $(ratio "${ms[window]}" "${ms[bare]}") (target <= 1.5)"
+echo "    bare Qt window loading the program's libraries ${ms[linked]} ms, ratio $(ratio "${ms[window]}" "${ms[linked]}")"
 echo "    in process: $detail_b"

@@ -23,7 +23,7 @@ struct AppState {
     QString PatternSampleExt, WebURL;
     QString PasswordChars, AdminUser, AdminPassword, InvalidFileChars, FoldersSection;
 
-    // Fixed characters and framing texts
+    // Fixed characters, and the framing texts (jobs take their frames from modConstants.h)
     QByteArray CR, LF, CRLF, ESC;
     QString NoChange;
     QByteArray JobHeader, JobTrailer, SettingsOpen, SettingsClose;

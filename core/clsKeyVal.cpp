@@ -2,12 +2,18 @@
 
 #include "ansi.h"
 #include "dialogs.h"
+#include "files.h"
 #include "modUtilCrypt.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <new>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -16,14 +22,13 @@ namespace {
 quint32 caseBlindHash(QStringView s)
 {
     quint32 h = 2166136261u;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        char32_t c = s[i].unicode();
+    for (const char16_t *p = s.utf16(), *end = p + s.size(); p < end; ++p) {
+        char32_t c = *p;
         if (c < 0x80) {
-            if (c >= 'A' && c <= 'Z')
-                c += 'a' - 'A';
+            c |= char32_t(c - u'A' < 26u) << 5;  // A-Z to a-z
         } else {
-            if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate())
-                c = QChar::surrogateToUcs4(char16_t(c), s[++i].unicode());
+            if (QChar::isHighSurrogate(c) && end - p > 1 && QChar::isLowSurrogate(p[1]))
+                c = QChar::surrogateToUcs4(char16_t(c), *++p);
             c = QChar::toCaseFolded(c);
         }
         h = (h ^ quint32(c)) * 16777619u;
@@ -58,7 +63,11 @@ void clsKeyVal::rebuildSlots(qsizetype count)
     qsizetype size = 16;
     while (size * 3 < count * 4)
         size *= 2;
-    m_slots.fill(0, size);
+    QList<quint64> slots;
+    slots.reserve(HugePageCapacity(size * qsizetype(sizeof(quint64))) / qsizetype(sizeof(quint64)));
+    AdviseHugePages(slots.data(), slots.capacity() * qsizetype(sizeof(quint64)));
+    slots.resize(size);
+    m_slots = std::move(slots);
     m_live = 0;
     const qsizetype mask = size - 1;
     // The hashes are taken a few records ahead and their slots fetched early: a large index
@@ -306,6 +315,103 @@ QString clsKeyVal::Persist(const QString &, const QString &strFilename, const QS
     return WriteFileSafely(strFilename, text, Encrypt);
 }
 
+namespace {
+
+// The first of a and b from p on, or end.
+inline const char16_t *findEither(const char16_t *p, const char16_t *end, char16_t a, char16_t b)
+{
+#ifdef __SSE2__
+    const __m128i va = _mm_set1_epi16(short(a)), vb = _mm_set1_epi16(short(b));
+    for (; end - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const unsigned m = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb))));
+        if (m)
+            return p + __builtin_ctz(m) / 2;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == a || *p == b)
+            return p;
+    return end;
+}
+
+}  // namespace
+
+// A record is "{{", the key, the first separator after the "{{", the value, and the first "}}"
+// after the "{{", which must come after the whole separator; the next record is looked for
+// from that "}}" on. Anything between records is passed over.
+bool clsKeyVal::parseRecords(const QString &text, const QString &sep, QList<Rec> &recs)
+{
+    // The list is lengthened a block of records at a time and written in place; what the last
+    // block did not fill is cut off at the end.
+    qsizetype count = recs.size();
+    Rec *out = nullptr, *outEnd = nullptr;
+    const auto rec = [&](qsizetype start, qsizetype at, qsizetype close) {
+        if (out == outEnd) {
+            recs.resize(count + std::clamp<qsizetype>(recs.capacity() - count, 1, 4096));
+            out = recs.data() + count;
+            outEnd = recs.data() + recs.size();
+        }
+        Rec &r = *out++;
+        r.key = qint32(start + 2);
+        r.keyLen = qint32(at - r.key);
+        r.value = qint32(at + sep.size());
+        r.valueLen = qint32(close - r.value);
+        ++count;
+    };
+    const auto done = [&](bool whole) {
+        recs.resize(count);
+        return whole;
+    };
+    if (sep.contains(u'{') || sep.contains(u'}')) {
+        // A separator that could overlap the marks: one search for each.
+        for (qsizetype p = 0;;) {
+            const qsizetype start = text.indexOf(u"{{", p);
+            if (start < 0)
+                return done(true);
+            const qsizetype at = text.indexOf(sep, start), close = text.indexOf(u"}}", start);
+            if (at < 0 || close < 0 || at + sep.size() > close)
+                return done(false);
+            rec(start, at, close);
+            p = close;
+        }
+    }
+    // One scan over each record: to the separator's first character or a "}", then to a "}".
+    const char16_t *const base = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = base + text.size();
+    const char16_t *const sepBegin = reinterpret_cast<const char16_t *>(sep.constData());
+    const qsizetype sepLen = sep.size();
+    for (const char16_t *p = base;;) {
+        const char16_t *open = findEither(p, end, u'{', u'{');
+        while (end - open > 1 && open[1] != u'{')
+            open = findEither(open + 2, end, u'{', u'{');
+        if (end - open < 2)
+            return done(true);
+        const char16_t *q = open + 2;
+        for (;; ++q) {
+            q = findEither(q, end, sepBegin[0], u'}');
+            if (q == end)
+                return done(false);
+            if (*q == u'}') {
+                if (q + 1 < end && q[1] == u'}')
+                    return done(false);  // closed before the separator
+            } else if (end - q >= sepLen && std::equal(sepBegin + 1, sepBegin + sepLen, q + 1)) {
+                break;
+            }
+        }
+        const char16_t *const at = q;
+        for (q = at + sepLen;; q += 2) {
+            q = findEither(q, end, u'}', u'}');
+            if (end - q < 2)
+                return done(false);
+            if (q[1] == u'}')
+                break;
+        }
+        rec(open - base, at - base, q - base);
+        p = q;
+    }
+}
+
 ReadStatus clsKeyVal::DepersistBytes(QByteArray fileBytes, const QString &strFileVersion, bool Decrypt,
                                      const QString &varSepPat)
 {
@@ -322,7 +428,6 @@ ReadStatus clsKeyVal::DepersistBytes(QByteArray fileBytes, const QString &strFil
         return m_lastStatus;
     }
     // The records point into the text itself: a large file costs no string per key or value.
-    const QString open = QStringLiteral("{{"), close = QStringLiteral("}}");
     clsKeyVal parsed;
     if (text.size() > std::numeric_limits<qint32>::max()) {
         m_lastStatus = ReadStatus::Corrupt;
@@ -330,29 +435,15 @@ ReadStatus clsKeyVal::DepersistBytes(QByteArray fileBytes, const QString &strFil
         return m_lastStatus;
     }
     parsed.m_text = text;
-    parsed.m_recs.reserve(text.size() / 16);  // a guess; the list doubles when it is short
-    qsizetype p = 0;
-    while (!varSepPat.isEmpty()) {
-        const qsizetype start = text.indexOf(open, p);
-        if (start < 0)
-            break;
-        const qsizetype sep = text.indexOf(varSepPat, start);
-        const qsizetype end = text.indexOf(close, start);
-        // The separator must come, whole, before the closing marks.
-        if (sep < 0 || end < 0 || sep + varSepPat.size() > end) {
-            m_lastStatus = ReadStatus::Corrupt;
-            m_lastError = QStringLiteral("a record of the file is damaged");
-            return m_lastStatus;
-        }
-        Rec r;
-        r.key = qint32(start + open.size());
-        r.keyLen = qint32(sep - r.key);
-        r.value = qint32(sep + varSepPat.size());
-        r.valueLen = qint32(end - r.value);
-        if (parsed.m_recs.size() == parsed.m_recs.capacity())
-            parsed.m_recs.reserve(std::max<qsizetype>(16, parsed.m_recs.capacity() * 2));
-        parsed.m_recs.append(r);
-        p = end;
+    // Room for as many records as the text could hold, so the list never moves; the part no
+    // record reaches is never touched.
+    const qsizetype most = text.size() / (4 + varSepPat.size()) + 1;
+    parsed.m_recs.reserve(HugePageCapacity(most * qsizetype(sizeof(Rec))) / qsizetype(sizeof(Rec)));
+    AdviseHugePages(parsed.m_recs.data(), parsed.m_recs.capacity() * qsizetype(sizeof(Rec)));
+    if (!varSepPat.isEmpty() && !parseRecords(text, varSepPat, parsed.m_recs)) {
+        m_lastStatus = ReadStatus::Corrupt;
+        m_lastError = QStringLiteral("a record of the file is damaged");
+        return m_lastStatus;
     }
     // One index over all records, sized once; repeated keys keep their last record.
     parsed.rebuildSlots(parsed.m_recs.size());

@@ -24,6 +24,19 @@ void InitNetworkCommandLists(AppState &s)
     }
 }
 
+namespace {
+
+// The PJL universal exit that opens and ends a job, and what follows it in JobHeader: the switch
+// into PCL and a PCL reset.
+const QByteArray UniversalExit = QByteArrayLiteral("\x1b%-12345X");
+const QByteArray PclEntry = QByteArrayLiteral("@PJL ENTER LANGUAGE=PCL\r\n") + '\x1b' + 'E';
+
+QByteArray pjlLine(const QByteArray &line) { return UniversalExit + line + "\r\n"; }
+
+QByteArray panelMessage(const QByteArray &text) { return pjlLine("@PJL RDYMSG DISPLAY = \"" + text + '"'); }
+
+}  // namespace
+
 void InitConstants(AppState &s)
 {
     InitNetworkCommandLists(s);
@@ -32,8 +45,8 @@ void InitConstants(AppState &s)
     s.CRLF = s.CR + s.LF;
     s.ESC = QByteArray(1, '\x1b');
     s.NoChange = QStringLiteral("(no change)");
-    s.JobHeader = s.ESC + "%-12345X@PJL ENTER LANGUAGE=PCL" + s.CRLF + s.ESC + "E";
-    s.JobTrailer = s.ESC + "E" + s.ESC + "%-12345X";
+    s.JobHeader = UniversalExit + PclEntry;
+    s.JobTrailer = s.ESC + "E" + UniversalExit;
     s.SettingsOpen = s.ESC + "%v1D";
     s.SettingsClose = s.ESC + "%v0D";
 }
@@ -57,49 +70,56 @@ QByteArray GetAdminLogout(const AppState &s)
     return s.UseLogin ? QByteArray("\x1b%u0S") : QByteArray();
 }
 
-namespace {
-
-// One allocation, one copy of the body.
-QByteArray framed(const QByteArray &head, const QByteArray &body, const QByteArray &tail)
+JobFrame PiecesJobFrame(const AppState &s, FramePieces pieces)
 {
-    QByteArray job;
-    ReserveLarge(job, head.size() + body.size() + tail.size());
-    job += head;
-    job += body;
-    job += tail;
-    return job;
+    JobFrame f;
+    if (pieces.jobHeader)
+        f.head += s.JobHeader;
+    if (pieces.login)
+        f.head += GetAdminLogin(s);
+    if (pieces.bracket) {
+        f.head += s.SettingsOpen;
+        f.tail += s.SettingsClose;
+    }
+    if (pieces.login)
+        f.tail += GetAdminLogout(s);
+    if (pieces.jobHeader)
+        f.tail += s.JobTrailer;
+    return f;
 }
-
-}  // namespace
 
 JobFrame SettingsJobFrame(const AppState &s)
 {
-    return {s.JobHeader + GetAdminLogin(s) + s.SettingsOpen, s.SettingsClose + GetAdminLogout(s) + s.JobTrailer};
+    return PiecesJobFrame(s, {.jobHeader = true, .login = true, .bracket = true});
 }
 
-JobFrame PlainJobFrame(const AppState &s) { return {s.JobHeader, s.JobTrailer}; }
+JobFrame CommandJobFrame(const AppState &s) { return PiecesJobFrame(s, {.jobHeader = true, .login = true}); }
 
-QByteArray SettingsJob(const AppState &s, const QByteArray &body)
+JobFrame PlainJobFrame(const AppState &s) { return PiecesJobFrame(s, {.jobHeader = true}); }
+
+JobFrame PjlJobFrame(const AppState &s, const QByteArray &line) { return {pjlLine(line), s.JobTrailer}; }
+
+JobFrame PanelSettingsJobFrame(const AppState &s, const QByteArray &during, const QByteArray &after)
 {
-    const JobFrame f = SettingsJobFrame(s);
-    return framed(f.head, body, f.tail);
+    const JobFrame settings = PiecesJobFrame(s, {.login = true, .bracket = true});
+    return {panelMessage(during) + PclEntry + settings.head, settings.tail + panelMessage(after) + s.JobTrailer};
 }
 
-QByteArray SettingsJob(const AppState &s, const QByteArray &login, const QByteArray &body, const QByteArray &logout)
+QByteArray Framed(const JobFrame &frame, QByteArrayView body)
 {
-    return framed(s.JobHeader + login + s.SettingsOpen, body, s.SettingsClose + logout + s.JobTrailer);
+    QByteArray job;
+    ReserveLarge(job, frame.head.size() + body.size() + frame.tail.size());
+    job += frame.head;
+    job += body;
+    job += frame.tail;
+    return job;
 }
 
-QByteArray CommandJob(const AppState &s, const QByteArray &command)
-{
-    return s.JobHeader + GetAdminLogin(s) + command + GetAdminLogout(s) + s.JobTrailer;
-}
+QByteArray SettingsJob(const AppState &s, const QByteArray &body) { return Framed(SettingsJobFrame(s), body); }
 
-QByteArray PlainJob(const AppState &s, const QByteArray &body)
-{
-    const JobFrame f = PlainJobFrame(s);
-    return framed(f.head, body, f.tail);
-}
+QByteArray CommandJob(const AppState &s, const QByteArray &command) { return Framed(CommandJobFrame(s), command); }
+
+QByteArray PlainJob(const AppState &s, const QByteArray &body) { return Framed(PlainJobFrame(s), body); }
 
 QByteArray ReplaceEscPlaceholder(QByteArray text)
 {

@@ -4,6 +4,10 @@
 
 #include <array>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Entry k holds the code (k mod 255) + 1, for k = 0 to 509.
@@ -46,7 +50,25 @@ namespace {
 void decryptPairs(const char *src, qsizetype size, char *dst)
 {
     ensureTable();
-    for (qsizetype i = 0; i + 1 < size; i += 2) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen pairs at a time, the table's formula computed: ((b - a + 254) mod 255) + 1.
+    const __m128i low = _mm_set1_epi16(0x00FF), offset = _mm_set1_epi16(254), modulus = _mm_set1_epi16(255),
+                  top = _mm_set1_epi16(254), one = _mm_set1_epi16(1);
+    const auto decode = [&](__m128i pairs) {
+        const __m128i a = _mm_and_si128(pairs, low), b = _mm_srli_epi16(pairs, 8);
+        __m128i m = _mm_add_epi16(_mm_sub_epi16(b, a), offset);  // -1 to 509
+        m = _mm_add_epi16(m, _mm_and_si128(_mm_cmplt_epi16(m, _mm_setzero_si128()), modulus));
+        m = _mm_sub_epi16(m, _mm_and_si128(_mm_cmpgt_epi16(m, top), modulus));
+        return _mm_add_epi16(m, one);
+    };
+    for (; i + 32 <= size; i += 32) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i + 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i / 2), _mm_packus_epi16(decode(first), decode(second)));
+    }
+#endif
+    for (; i + 1 < size; i += 2) {
         const int a = static_cast<unsigned char>(src[i]);
         const int b = static_cast<unsigned char>(src[i + 1]);
         // ((b - a + 254) mod 255), without a division: the sum lies in -1 to 509.

@@ -13,6 +13,22 @@ quint16 NetworkCardPort()
     return ok && port > 0 && port <= 65535 ? quint16(port) : netcard::Port;
 }
 
+ConnectResult ClassifyGreeting(const QByteArray &reply)
+{
+    if (reply.contains(netcard::LoginPhrase))
+        return ConnectResult::LoginRequired;
+    if (reply.contains(netcard::BusyPhrase))
+        return ConnectResult::Busy;
+    return ConnectResult::Connected;
+}
+
+LoginResult ClassifyLoginReply(const QByteArray &reply)
+{
+    if (reply.contains(netcard::AskAgainPhrase) || reply.contains(netcard::IncorrectPhrase))
+        return LoginResult::Rejected;
+    return LoginResult::Ok;
+}
+
 QString CardLineProblem(const QString &text)
 {
     for (const QChar c : text)
@@ -77,11 +93,7 @@ ConnectResult NetworkCardSession::Connect(const QString &address, bool pauseAfte
     switch (m_client->state()) {
     case TcpState::Connected:
         m_reply = m_client->readAll();
-        if (m_reply.contains(netcard::LoginPhrase))
-            return ConnectResult::LoginRequired;
-        if (m_reply.contains(netcard::BusyPhrase))
-            return ConnectResult::Busy;
-        return ConnectResult::Connected;
+        return ClassifyGreeting(m_reply);
     case TcpState::PeerClosed:
         return ConnectResult::PeerClosed;
     case TcpState::Other:
@@ -104,9 +116,7 @@ LoginResult NetworkCardSession::LogIn(const QString &userName, const QString &de
     if (!sendLine(devicePassword.toLatin1()) || !pause())
         return LoginResult::Error;
     m_reply = m_client->readAll();
-    if (m_reply.contains(netcard::AskAgainPhrase) || m_reply.contains(netcard::IncorrectPhrase))
-        return LoginResult::Rejected;
-    return LoginResult::Ok;
+    return ClassifyLoginReply(m_reply);
 }
 
 SendResult NetworkCardSession::SendSettings(const QString &newPassword, ServiceChoice choice)

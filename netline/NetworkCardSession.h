@@ -32,6 +32,13 @@ enum class LoginResult { Ok, Rejected, Error };
 enum class SendResult { Sent, Error };
 enum class ServiceChoice { Enable, Disable, None };
 
+// What the card's first reply says: it asks for a login ("Enter username:"), serves another
+// session, or takes commands. The phrases count anywhere in the reply.
+ConnectResult ClassifyGreeting(const QByteArray &reply);
+// Whether the reply to the password rejects the login: the user name asked again or "Password
+// incorrect." anywhere in it; anything else is taken as logged in.
+LoginResult ClassifyLoginReply(const QByteArray &reply);
+
 // Why a text cannot go into a card line: empty when it can. Only printable ASCII can: a line
 // break, NUL or a byte such as 0xFF (the telnet escape) would change what the card is told.
 QString CardLineProblem(const QString &text);

@@ -92,6 +92,42 @@ std::optional<bool> ProfileTruthValue(const QString &value)
     return number != 0;
 }
 
+ClientProfile ComposeClientProfile(const ClientProfileParts &parts)
+{
+    const SequentialValues &s = parts.sequential;
+    const EmailAccount &e = parts.email;
+    const NetworkProfilePart &n = parts.network;
+    ClientProfile p;
+    p.field = s.field;
+    p.position = s.position;
+    p.length = s.length;
+    p.prevCheckNum = s.prevCheckNum;
+    p.savePeriod = s.savePeriod;
+    p.emailServer = e.server;
+    p.accountUser = e.user;
+    p.accountPassword = e.password;
+    p.portNumber = e.port;
+    p.ipAddress = n.ipAddress;
+    p.userName = n.userName;
+    p.devicePassword = p.newPassword = n.newPassword;
+    p.setOptions(n.disable, n.enable);
+    return p;
+}
+
+ClientProfileParts SplitClientProfile(const ClientProfile &p)
+{
+    ClientProfileParts parts;
+    parts.sequential = {p.field, p.position, p.length, p.prevCheckNum, p.savePeriod};
+    parts.email = {p.emailServer, p.accountUser, p.accountPassword, p.portNumber};
+    parts.network = {p.ipAddress,
+                     p.userName,
+                     p.devicePassword,
+                     p.newPassword,
+                     ProfileTruthValue(p.disable).value_or(false),
+                     ProfileTruthValue(p.enable).value_or(false)};
+    return parts;
+}
+
 bool IsValidClientName(const QString &name)
 {
     static const QStringList reserved = {QStringLiteral("."), QStringLiteral(".."), NewClient, ListFileName,
@@ -128,13 +164,13 @@ QStringList ParseClientList(const QByteArray &bytes)
         const char c = bytes.at(i);
         if (c != '\r' && c != '\n')
             continue;
-        entries.append(fromAnsi(bytes.mid(start, i - start)));
+        entries.append(fromAnsi(QByteArrayView(bytes).sliced(start, i - start)));
         if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        entries.append(fromAnsi(bytes.mid(start)));
+        entries.append(fromAnsi(QByteArrayView(bytes).sliced(start)));
     return entries;
 }
 

@@ -2,7 +2,9 @@
 // The wizard's client profiles and its client list, plain files in UserData: one scrambled
 // profile per client, named by the client, and "ProfileList.lst", one client per line with
 // "New Client" first. No widgets here: the start page and the save page call these.
+#include "emailAccount.h"
 #include "netSettingsText.h"
+#include "sequentialMicr.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,6 +55,30 @@ struct ClientProfile {
 // An option value as LoadProfile applies it: "True" or "False" in any letter case, a number
 // true unless 0; anything else is nothing (the option stays as it is).
 std::optional<bool> ProfileTruthValue(const QString &value);
+
+// --- A profile and the pages' parts of it ---
+
+// The network page's part: its four boxes and which option is selected.
+struct NetworkProfilePart {
+    QString ipAddress, userName, devicePassword, newPassword;
+    bool disable = false, enable = false;
+    bool operator==(const NetworkProfilePart &) const = default;
+};
+
+// What each settings page gives of a profile and takes back: the sequential page its five boxes,
+// the e-mail page its four, the network page its part.
+struct ClientProfileParts {
+    SequentialValues sequential;
+    EmailAccount email;
+    NetworkProfilePart network;
+};
+
+// The profile the save page writes: the values as they stand, KWDP and KWNP both the new
+// password (the current one is not kept), the options "True" or "False".
+ClientProfile ComposeClientProfile(const ClientProfileParts &parts);
+// The parts LoadProfile gives the pages: the values as read, an option selected when its value
+// is true as ProfileTruthValue reads it.
+ClientProfileParts SplitClientProfile(const ClientProfile &profile);
 
 // --- Client names and paths (both pages, before anything is read, written or deleted) ---
 

@@ -2,6 +2,7 @@
 
 #include "ansi.h"
 #include "appstate.h"
+#include "modConstants.h"
 
 #include <algorithm>
 
@@ -20,14 +21,11 @@ QByteArray EmailAccountJob(const AppState &s, const EmailAccount &a)
         payload += toAnsi(*value);
         payload += '\n';
     }
-    QByteArray job;
-    job += s.ESC + "%-12345X@PJL COMMENT" + s.CR + s.LF;
-    job += "@PJL FSDOWNLOAD FORMAT:BINARY NAME=";
-    job += '"' + emailaccount::PrinterFileName + '"';
-    job += " SIZE=" + QByteArray::number(payload.size()) + s.CR + s.LF;
-    job += payload;
-    job += s.JobTrailer;
-    return job;
+    QByteArray body = "@PJL FSDOWNLOAD FORMAT:BINARY NAME=";
+    body += '"' + emailaccount::PrinterFileName + '"';
+    body += " SIZE=" + QByteArray::number(payload.size()) + s.CR + s.LF;
+    body += payload;
+    return Framed(PjlJobFrame(s, "@PJL COMMENT"), body);
 }
 
 NetRecords EmailAccountRecords(const EmailAccount &a)

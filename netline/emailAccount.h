@@ -52,8 +52,8 @@ struct EmailAccount {
 bool EmailAccountIsIdle(const EmailAccount &account);
 
 // The job that writes the printer's account file: a PJL file download of the four values, each
-// ended by LF, without job header or login. Empty when a value is empty, "(no change)", or holds
-// a CR or LF (the file's lines would shift).
+// ended by LF, in PjlJobFrame of "@PJL COMMENT" (no job header, no login). Empty when a value is
+// empty, "(no change)", or holds a CR or LF (the file's lines would shift).
 QByteArray EmailAccountJob(const AppState &s, const EmailAccount &account);
 
 // The four records, values as they stand.

@@ -138,6 +138,15 @@ void frmEmailSerSetting::setBoxTextAsTyped(QLineEdit *box, const QString &text)
     SetBoxText(box, text, [this] { DownloadValidate(); });
 }
 
+void frmEmailSerSetting::applyProfile(const EmailAccount &part)
+{
+    for (const auto &[box, value] : {std::pair{edtEmailServer, part.server}, std::pair{edtAccountUser, part.user},
+                                     std::pair{edtAccountPassword, part.password}, std::pair{edtPortNumber, part.port}})
+        if (box->isEnabled())
+            setBoxTextAsTyped(box, value);
+    FileSaved = true;
+}
+
 void frmEmailSerSetting::DownloadValidate()
 {
     const bool idle = EmailAccountIsIdle(values());

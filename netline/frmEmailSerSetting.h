@@ -11,7 +11,7 @@ class QGroupBox;
 class QLabel;
 struct NetlineRunState;
 
-class frmEmailSerSetting : public SettingsWindow, public IWizardPage {
+class frmEmailSerSetting : public SettingsWindow, public IWizardPage, public IProfilePart<EmailAccount> {
     Q_OBJECT
 public:
     static constexpr WizardPage ThisPage = WizardPage::Email;
@@ -26,7 +26,7 @@ public:
     QPushButton *btnBack = nullptr, *btnCancel = nullptr, *btnNext = nullptr;
 
     // The account job into CommandBuffer (empty unless all four values are set); sends nothing.
-    void UpdatePrinter();
+    void UpdatePrinter() override;
     void DownloadValidate() override;
     void cmdDownload_Click() override;
 
@@ -40,11 +40,15 @@ public:
 
     // The wizard page's set-up: menus and "Update Printer" hidden, "<< Back", "Cancel" and
     // "Next >>" shown; off: the stand-alone layout.
-    void SetWizardLayout(bool on);
+    void SetWizardLayout(bool on) override;
     // Sets a box's text from code as typing would (its change handler runs once).
     void setBoxTextAsTyped(QLineEdit *box, const QString &text);
 
     EmailAccount values() const;
+    // Its part of a client profile: the four boxes.
+    EmailAccount profilePart() const override { return values(); }
+    // Each value as typed into its box while that box is enabled; then nothing is left to save.
+    void applyProfile(const EmailAccount &part) override;
 
 protected:
     void UpdatePrinterProperties() override { UpdatePrinter(); }

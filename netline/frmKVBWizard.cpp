@@ -3,17 +3,11 @@
 #include "appstate.h"
 #include "clientProfiles.h"
 #include "clock.h"
-#include "frmEmailSerSetting.h"
 #include "frmKVBWizardPrint.h"
-#include "frmNetworkServiceWizard.h"
-#include "frmSaveUpdate.h"
-#include "frmSequentialMICR.h"
 #include "netlineRunState.h"
 #include "ReportForm.h"
-#include "SettingsWindow.h"
 #include "twips.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -22,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 using namespace clientprofiles;
 
@@ -158,46 +151,14 @@ void frmKVBWizard::LoadProfile()
         tell(WrongFileMessage, WrongFileTitle);
         return;
     }
-    const ClientProfile &p = read.profile;
+    // Each page, made on first reference, takes its part in page order; the save page then saves
+    // this client.
+    const ClientProfileParts parts = SplitClientProfile(read.profile);
     WizardPages &pages = ctx.run.get<WizardPages>();
-
-    // Each value goes into its box only while that box is enabled, as typing would put it there.
-    const auto put = [](auto *page, QLineEdit *box, const QString &value) {
-        if (page && box && box->isEnabled())
-            page->setBoxTextAsTyped(box, value);
-    };
-    if (auto *seq = pages.get<frmSequentialMICR>(ctx)) {
-        put(seq, seq->edtField, p.field);
-        put(seq, seq->edtPosition, p.position);
-        put(seq, seq->edtLength, p.length);
-        put(seq, seq->edtPrevCheckNum, p.prevCheckNum);
-        put(seq, seq->edtSavePer, p.savePeriod);
-        seq->FileSaved = true;
-    }
-    if (auto *email = pages.get<frmEmailSerSetting>(ctx)) {
-        put(email, email->edtEmailServer, p.emailServer);
-        put(email, email->edtAccountUser, p.accountUser);
-        put(email, email->edtAccountPassword, p.accountPassword);
-        put(email, email->edtPortNumber, p.portNumber);
-        email->FileSaved = true;
-    }
-    if (auto *net = pages.get<frmNetworkServiceWizard>(ctx)) {
-        put(net, net->edtIPAddress, p.ipAddress);
-        put(net, net->edtUserName, p.userName);
-        // Its change handler copies it into New Password, which is set after it.
-        put(net, net->edtDevicePassword, p.devicePassword);
-        put(net, net->edtPassword, p.newPassword);
-        // Enable after Disable: when both read true, Enable ends selected.
-        for (const auto &[option, value] : {std::pair{net->optDisable, p.disable}, std::pair{net->optEnable, p.enable}})
-            if (option && option->isEnabled() && ProfileTruthValue(value).value_or(false))
-                option->setChecked(true);
-    }
-    if (auto *save = pages.get<frmSaveUpdate>(ctx)) {
-        if (!save->cboxSave->isChecked())
-            save->cboxSave->click();
-        save->edtBankName->setEnabled(true);
-        save->edtBankName->setText(r.clientName);
-    }
+    pages.applyProfile(ctx, parts.sequential);
+    pages.applyProfile(ctx, parts.email);
+    pages.applyProfile(ctx, parts.network);
+    pages.applyProfile(ctx, ClientNamePart{r.clientName});
 }
 
 void frmKVBWizard::btnDefault_Click()
@@ -250,23 +211,32 @@ void frmKVBWizard::DeleteProfile()
     rewriteList();
 }
 
+ClientList frmKVBWizard::clientList() const
+{
+    ClientList list;
+    list.entries.reserve(cboBank->count());
+    for (int i = 0; i < cboBank->count(); ++i)
+        list.entries << cboBank->itemText(i);
+    list.readWhole = m_listReadWhole;
+    return list;
+}
+
+void frmKVBWizard::addClient(const QString &name) { cboBank->addItem(name); }
+
 void frmKVBWizard::rewriteList()
 {
-    QStringList entries;
-    for (int i = 0; i < cboBank->count(); ++i)
-        entries << cboBank->itemText(i);
-    if (!m_listReadWhole) {
+    const ClientList list = clientList();
+    if (!list.readWhole) {
         tell(ClientListNotRewrittenMessage(ctx.state.UserDataDir), Title);
         return;
     }
-    if (const QString error = WriteClientList(ctx.state.UserDataDir, entries); !error.isEmpty())
+    if (const QString error = WriteClientList(ctx.state.UserDataDir, list.entries); !error.isEmpty())
         tell(error, Title);
 }
 
 void frmKVBWizard::btnNext_Click()
 {
-    if (auto *seq = ctx.run.get<WizardPages>().get<frmSequentialMICR>(ctx))
-        seq->SetWizardLayout(true);
+    ctx.run.get<WizardPages>().setWizardLayout(ctx, WizardPage::Sequential);
     WizardStep(ctx, this, WizardPage::Sequential);
 }
 
@@ -279,31 +249,26 @@ void frmKVBWizard::PrintSettings()
     form.caption = kvbwizard::Caption;
     frmKVBWizardPrint::Form_Load(form, ctx.state, ctx.platform.clock->now());
 
-    // Reading a control of a page not loaded loads that page with its defaults.
-    WizardPages &pages = ctx.run.get<WizardPages>();
-    KVBWizardReportValues v;
-    v.clientName = run().clientName;
-    if (auto *seq = pages.get<frmSequentialMICR>(ctx)) {
-        v.field = seq->edtField->text();
-        v.position = seq->edtPosition->text();
-        v.length = seq->edtLength->text();
-        v.prevCheckNum = seq->edtPrevCheckNum->text();
-        v.savePeriod = seq->edtSavePer->text();
-    }
-    if (auto *email = pages.get<frmEmailSerSetting>(ctx)) {
-        v.emailServer = email->edtEmailServer->text();
-        v.accountUser = email->edtAccountUser->text();
-        v.accountPassword = email->edtAccountPassword->text();
-        v.portNumber = email->edtPortNumber->text();
-    }
-    if (auto *net = pages.get<frmNetworkServiceWizard>(ctx)) {
-        v.ipAddress = net->edtIPAddress->text();
-        v.userName = net->edtUserName->text();
-        v.newPassword = net->edtPassword->text();
-        v.enabled = net->optEnable->isChecked();
-    }
-    v.profilePath = run().profilePath;
-    frmKVBWizardPrint::SetValues(form, v);
+    // A page not loaded is loaded with its defaults.
+    const ClientProfileParts parts = ctx.run.get<WizardPages>().profileParts(ctx);
+    const SequentialValues &s = parts.sequential;
+    const EmailAccount &e = parts.email;
+    const NetworkProfilePart &n = parts.network;
+    frmKVBWizardPrint::SetValues(form, {.clientName = run().clientName,
+                                        .field = s.field,
+                                        .position = s.position,
+                                        .length = s.length,
+                                        .prevCheckNum = s.prevCheckNum,
+                                        .savePeriod = s.savePeriod,
+                                        .emailServer = e.server,
+                                        .accountUser = e.user,
+                                        .accountPassword = e.password,
+                                        .portNumber = e.port,
+                                        .ipAddress = n.ipAddress,
+                                        .userName = n.userName,
+                                        .newPassword = n.newPassword,
+                                        .enabled = n.enable,
+                                        .profilePath = run().profilePath});
 
     QString error;
     if (!PrintReportForm(ctx, *printer, form, &error))

@@ -24,7 +24,7 @@ inline const QString DeleteFailed = QStringLiteral("The client profile \"%1\" co
 inline const QString ReportFailed = QStringLiteral("The report could not be printed on \"%1\": %2.");
 }  // namespace kvbwizard
 
-class frmKVBWizard : public WindowShell, public IWizardPage {
+class frmKVBWizard : public WindowShell, public IWizardPage, public IWizardStart {
     Q_OBJECT
 public:
     static constexpr WizardPage ThisPage = WizardPage::Start;
@@ -40,11 +40,14 @@ public:
                 *btnCancel = nullptr;
 
     // The wizard report on a printer chosen in "Page Setup".
-    void PrintSettings();
+    void PrintSettings() override;
     void btnCancel_Click();
 
     // Whether "ProfileList.lst" was read to its end at load; only then may it be rewritten.
     bool listReadWhole() const { return m_listReadWhole; }
+    // For the save page: cboBank's entries, and a new client added at its end.
+    ClientList clientList() const override;
+    void addClient(const QString &name) override;
 
     void cboBank_Click(int index);
     void btnDefault_Click();

@@ -91,6 +91,24 @@ frmNetworkServiceWizard::~frmNetworkServiceWizard() = default;
 
 void frmNetworkServiceWizard::setBoxTextAsTyped(QLineEdit *box, const QString &text) { box->setText(text); }
 
+NetworkProfilePart frmNetworkServiceWizard::profilePart() const
+{
+    return {edtIPAddress->text(), edtUserName->text(),     edtDevicePassword->text(),
+            edtPassword->text(),  optDisable->isChecked(), optEnable->isChecked()};
+}
+
+void frmNetworkServiceWizard::applyProfile(const NetworkProfilePart &part)
+{
+    for (const auto &[box, value] :
+         {std::pair{edtIPAddress, part.ipAddress}, std::pair{edtUserName, part.userName},
+          std::pair{edtDevicePassword, part.devicePassword}, std::pair{edtPassword, part.newPassword}})
+        if (box->isEnabled())
+            setBoxTextAsTyped(box, value);
+    for (const auto &[option, selected] : {std::pair{optDisable, part.disable}, std::pair{optEnable, part.enable}})
+        if (selected && option->isEnabled())
+            option->setChecked(true);
+}
+
 void frmNetworkServiceWizard::edtDevicePassword_Change() { edtPassword->setText(edtDevicePassword->text()); }
 
 void frmNetworkServiceWizard::btnBack_Click() { WizardStep(ctx, this, WizardPage::Email); }

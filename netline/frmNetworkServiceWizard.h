@@ -12,7 +12,7 @@ class QPushButton;
 class QRadioButton;
 struct AppContext;
 
-class frmNetworkServiceWizard : public WindowShell, public IWizardPage {
+class frmNetworkServiceWizard : public WindowShell, public IWizardPage, public IProfilePart<NetworkProfilePart> {
     Q_OBJECT
 public:
     static constexpr WizardPage ThisPage = WizardPage::Network;
@@ -28,6 +28,12 @@ public:
 
     // Sets a box from code as typing would: its change handler runs (the password is copied).
     void setBoxTextAsTyped(QLineEdit *box, const QString &text);
+    // Its part of a client profile: the four boxes and the options.
+    NetworkProfilePart profilePart() const override;
+    // Each value as typed into its box while that box is enabled, in the order of the part (the
+    // password's copy into New Password comes before New Password itself); an option true is
+    // selected while it is enabled, Enable after Disable, so that Enable wins when both are.
+    void applyProfile(const NetworkProfilePart &part) override;
 
     void btnNext_Click();
     void btnBack_Click();

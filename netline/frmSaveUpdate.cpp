@@ -3,22 +3,18 @@
 #include "appstate.h"
 #include "clientProfiles.h"
 #include "clock.h"
-#include "frmEmailSerSetting.h"
-#include "frmKVBWizard.h"
-#include "frmNetworkServiceWizard.h"
-#include "frmSequentialMICR.h"
+#include "emailAccount.h"
 #include "modOutput.h"
 #include "networkServices.h"
+#include "sequentialMicr.h"
 #include "twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 using namespace saveupdate;
 
@@ -91,17 +87,8 @@ frmSaveUpdate::frmSaveUpdate(const LoadKey &, AppContext &context)
 
 frmSaveUpdate::~frmSaveUpdate() = default;
 
-// The other pages, made on first reference (the start page only found).
-frmNetworkServiceWizard &frmSaveUpdate::networkPage()
-{
-    return *ctx.run.get<WizardPages>().get<frmNetworkServiceWizard>(ctx);
-}
-
-frmSequentialMICR &frmSaveUpdate::sequentialPage() { return *ctx.run.get<WizardPages>().get<frmSequentialMICR>(ctx); }
-
-frmEmailSerSetting &frmSaveUpdate::emailPage() { return *ctx.run.get<WizardPages>().get<frmEmailSerSetting>(ctx); }
-
-frmKVBWizard *frmSaveUpdate::startPage() const { return ctx.run.get<WizardPages>().loadedAs<frmKVBWizard>(); }
+// The other pages' parts, each page made on first reference; the start page only found.
+WizardPages &frmSaveUpdate::pages() const { return ctx.run.get<WizardPages>(); }
 
 void frmSaveUpdate::Form_Load()
 {
@@ -118,6 +105,16 @@ void frmSaveUpdate::cboxSave_Click()
     edtBankName->setEnabled(on);
 }
 
+ClientNamePart frmSaveUpdate::profilePart() const { return {edtBankName->text()}; }
+
+void frmSaveUpdate::applyProfile(const ClientNamePart &part)
+{
+    if (!cboxSave->isChecked())
+        cboxSave->click();
+    edtBankName->setEnabled(true);
+    edtBankName->setText(part.clientName);
+}
+
 // ---- OK ----
 
 void frmSaveUpdate::btnOK_Click()
@@ -125,7 +122,7 @@ void frmSaveUpdate::btnOK_Click()
     if (m_busy)
         return;
     // An unload meanwhile deletes the page only once this handler has returned.
-    const WizardPages::Busy onStack(ctx.run.get<WizardPages>(), this);
+    const WizardPages::Busy onStack(pages(), this);
     // What the last successful update left open.
     m_session->Close();
     const bool save = cboxSave->isChecked();
@@ -151,7 +148,7 @@ void frmSaveUpdate::btnOK_Click()
         return;
     }
     if (update) {
-        if (!CardLineProblem(networkPage().edtPassword->text()).isEmpty()) {
+        if (!CardLineProblem(pages().profilePart<NetworkProfilePart>(ctx).newPassword).isEmpty()) {
             guard.release();
             tell(netservices::PasswordRefusedMessage, netservices::Caption, MsgIcon::Exclamation);
             return;
@@ -188,11 +185,10 @@ frmSaveUpdate::Reached frmSaveUpdate::connectToCard()
         tell(text, title, MsgIcon::Exclamation);
         return Reached::Failed;
     };
-    frmNetworkServiceWizard &network = networkPage();
-    const QString address = network.edtIPAddress->text();
-    ConnectResult result = m_session->Connect(address, false);
+    const NetworkProfilePart network = pages().profilePart<NetworkProfilePart>(ctx);
+    ConnectResult result = m_session->Connect(network.ipAddress, false);
     if (result == ConnectResult::PeerClosed && !m_session->closeRequested())
-        result = m_session->Connect(address, false);
+        result = m_session->Connect(network.ipAddress, false);
     if (m_session->closeRequested())
         return Reached::Closing;
 
@@ -211,10 +207,9 @@ frmSaveUpdate::Reached frmSaveUpdate::connectToCard()
     }
 
     // The card asks for a login.
-    const QString password = network.edtDevicePassword->text();
-    if (password.isEmpty())
+    if (network.devicePassword.isEmpty())
         return fail(LoginRequiredMessage, LoginTitle);
-    const LoginResult login = m_session->LogIn(network.edtUserName->text(), password);
+    const LoginResult login = m_session->LogIn(network.userName, network.devicePassword);
     if (m_session->closeRequested())
         return Reached::Closing;
     switch (login) {
@@ -244,43 +239,16 @@ void frmSaveUpdate::endAfterPause()
 
 QString frmSaveUpdate::WriteProfile()
 {
-    const frmSequentialMICR &sequential = sequentialPage();
-    const frmEmailSerSetting &email = emailPage();
-    const frmNetworkServiceWizard &network = networkPage();
-    ClientProfile p;
-    p.field = sequential.edtField->text();
-    p.position = sequential.edtPosition->text();
-    p.length = sequential.edtLength->text();
-    p.prevCheckNum = sequential.edtPrevCheckNum->text();
-    p.savePeriod = sequential.edtSavePer->text();
-    p.emailServer = email.edtEmailServer->text();
-    p.accountUser = email.edtAccountUser->text();
-    p.accountPassword = email.edtAccountPassword->text();
-    p.portNumber = email.edtPortNumber->text();
-    p.ipAddress = network.edtIPAddress->text();
-    p.userName = network.edtUserName->text();
-    p.devicePassword = p.newPassword = network.edtPassword->text();
-    p.setOptions(network.optDisable->isChecked(), network.optEnable->isChecked());
-
+    const ClientProfile profile = ComposeClientProfile(pages().profileParts(ctx));
     // The client list is the start page's; without one, the file's.
-    frmKVBWizard *start = startPage();
-    QStringList entries;
-    bool readWhole = false;
-    if (start) {
-        for (int i = 0; i < start->cboBank->count(); ++i)
-            entries << start->cboBank->itemText(i);
-        readWhole = start->listReadWhole();
-    } else {
-        const ClientList list = ReadClientList(ctx.state.UserDataDir);
-        entries = list.entries;
-        readWhole = list.readWhole;
-    }
-    const ProfileWriteResult r =
-        WriteClientProfile(ctx.state.UserDataDir, m_clientName, p, entries, readWhole, *ctx.platform.random);
+    IWizardStart *start = pages().start();
+    ClientList list = start ? start->clientList() : ReadClientList(ctx.state.UserDataDir);
+    const ProfileWriteResult r = WriteClientProfile(ctx.state.UserDataDir, m_clientName, profile, list.entries,
+                                                    list.readWhole, *ctx.platform.random);
     if (!r.profileError.isEmpty())
         return SaveFailed.arg(QDir::toNativeSeparators(r.path.isEmpty() ? m_clientName : r.path), r.profileError);
     if (r.added && start)
-        start->cboBank->addItem(m_clientName);
+        start->addClient(m_clientName);
     if (!r.listError.isEmpty())
         tell(r.listError, clientprofiles::Title, MsgIcon::Exclamation);
     return {};
@@ -298,19 +266,19 @@ void frmSaveUpdate::SaveProfile()
 
 frmSaveUpdate::Sent frmSaveUpdate::sendUpdate()
 {
-    sequentialPage().UpdatePrinter();
+    pages().updatePrinter(ctx, WizardPage::Sequential);
     if (!SendOutput(ctx, ctx.state.CommandBuffer).ok())
         return Sent::JobFailed;
-    emailPage().UpdatePrinter();
+    pages().updatePrinter(ctx, WizardPage::Email);
     // An e-mail page left unset builds nothing, and nothing goes out for it.
     if (!ctx.state.CommandBuffer.isEmpty() && !SendOutput(ctx, ctx.state.CommandBuffer).ok())
         return Sent::JobFailed;
 
-    auto &network = networkPage();
-    const ServiceChoice choice = network.optEnable->isChecked()    ? ServiceChoice::Enable
-                                 : network.optDisable->isChecked() ? ServiceChoice::Disable
-                                                                   : ServiceChoice::None;
-    if (m_session->SendSettings(network.edtPassword->text(), choice) != SendResult::Sent)
+    const NetworkProfilePart network = pages().profilePart<NetworkProfilePart>(ctx);
+    const ServiceChoice choice = network.enable    ? ServiceChoice::Enable
+                                 : network.disable ? ServiceChoice::Disable
+                                                   : ServiceChoice::None;
+    if (m_session->SendSettings(network.newPassword, choice) != SendResult::Sent)
         return Sent::CardFailed;
     if (choice != ServiceChoice::None)
         m_session->Save();
@@ -361,7 +329,7 @@ void frmSaveUpdate::btnBack_Click() { WizardStep(ctx, this, WizardPage::Network)
 
 void frmSaveUpdate::btnPrint_Click()
 {
-    if (frmKVBWizard *start = startPage())
+    if (IWizardStart *start = pages().start())
         start->PrintSettings();
 }
 

@@ -10,10 +10,6 @@
 #include <QString>
 
 class QCheckBox;
-class frmEmailSerSetting;
-class frmKVBWizard;
-class frmNetworkServiceWizard;
-class frmSequentialMICR;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,7 +34,7 @@ inline const QString CardUpdateFailed = QStringLiteral(
     "again!");
 }  // namespace saveupdate
 
-class frmSaveUpdate : public WindowShell, public IWizardPage {
+class frmSaveUpdate : public WindowShell, public IWizardPage, public IProfilePart<ClientNamePart> {
     Q_OBJECT
 public:
     static constexpr WizardPage ThisPage = WizardPage::SaveUpdate;
@@ -66,6 +62,10 @@ public:
 
     // The client name the last save took from the box.
     const QString &clientName() const { return m_clientName; }
+    // Its part of a client profile: the name in the client-name box.
+    ClientNamePart profilePart() const override;
+    // A loaded profile is to be saved: "Save" ticked (as a click), the name box enabled, the name put in.
+    void applyProfile(const ClientNamePart &part) override;
     NetworkCardSession &session() { return *m_session; }
     // "OK" is between its first pause and the end of the login.
     bool busy() const { return m_busy; }
@@ -75,10 +75,7 @@ protected:
     void reject() override;
 
 private:
-    frmNetworkServiceWizard &networkPage();
-    frmSequentialMICR &sequentialPage();
-    frmEmailSerSetting &emailPage();
-    frmKVBWizard *startPage() const;
+    WizardPages &pages() const;
 
     enum class Reached { Card, Failed, Closing };
     // Steps 3 to 6 of "OK": the connection and the login, with the message of a failure.

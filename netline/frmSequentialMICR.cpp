@@ -1,6 +1,5 @@
 #include "frmSequentialMICR.h"
 
-#include "frmEmailSerSetting.h"
 #include "frmSequentialMICRPrint.h"
 #include "netKeys.h"
 #include "netlineRunState.h"
@@ -147,6 +146,16 @@ void frmSequentialMICR::setBoxTextAsTyped(QLineEdit *box, const QString &text)
     SetBoxText(box, SequentialBoxValue(text, ctx.state.NoChange), [this] { DownloadValidate(); });
 }
 
+void frmSequentialMICR::applyProfile(const SequentialValues &part)
+{
+    for (const auto &[box, value] :
+         {std::pair{edtField, part.field}, std::pair{edtPosition, part.position}, std::pair{edtLength, part.length},
+          std::pair{edtPrevCheckNum, part.prevCheckNum}, std::pair{edtSavePer, part.savePeriod}})
+        if (box->isEnabled())
+            setBoxTextAsTyped(box, value);
+    FileSaved = true;
+}
+
 // ---- load, New, change rule ----
 
 void frmSequentialMICR::LoadControls()
@@ -259,8 +268,7 @@ void frmSequentialMICR::btnBack_Click() { WizardStep(ctx, this, WizardPage::Star
 
 void frmSequentialMICR::btnNext_Click()
 {
-    if (auto *email = qobject_cast<frmEmailSerSetting *>(ctx.run.get<WizardPages>().page(ctx, WizardPage::Email)))
-        email->SetWizardLayout(true);
+    ctx.run.get<WizardPages>().setWizardLayout(ctx, WizardPage::Email);
     WizardStep(ctx, this, WizardPage::Email);
 }
 

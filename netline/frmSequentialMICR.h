@@ -10,7 +10,7 @@ class QGroupBox;
 class QLabel;
 struct NetlineRunState;
 
-class frmSequentialMICR : public SettingsWindow, public IWizardPage {
+class frmSequentialMICR : public SettingsWindow, public IWizardPage, public IProfilePart<SequentialValues> {
     Q_OBJECT
 public:
     static constexpr WizardPage ThisPage = WizardPage::Sequential;
@@ -30,17 +30,21 @@ public:
     QString DefaultFile;
 
     // The job from the five boxes into CommandBuffer; sends nothing.
-    void UpdatePrinter();
+    void UpdatePrinter() override;
     void DownloadValidate() override;
     // Sets a box from code as typing would: the value rule of stored texts, then the change
     // handler once.
     void setBoxTextAsTyped(QLineEdit *box, const QString &text);
     // The wizard set-up: the wizard buttons shown, the menus, "Update Printer" and "Defaults"
     // hidden (on), or the other way round.
-    void SetWizardLayout(bool on);
+    void SetWizardLayout(bool on) override;
     bool wizardLayout() const { return m_wizardLayout; }
 
     SequentialValues values() const;
+    // Its part of a client profile: the five boxes.
+    SequentialValues profilePart() const override { return values(); }
+    // Each value as typed into its box while that box is enabled; then nothing is left to save.
+    void applyProfile(const SequentialValues &part) override;
 
     void mnuFileSaveAsDef_Click();
     void btnDefaults_Click();

@@ -4,7 +4,11 @@
 #include "netlineRunState.h"
 #include "SettingsWindow.h"
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <QDialog>
+#include <QMetaObject>
+#include <QtGlobal>
 #include <utility>
 
 namespace {
@@ -51,6 +55,29 @@ QDialog *WizardPages::loaded(WizardPage page) const
 {
     const auto it = m_loaded.find(page);
     return it == m_loaded.end() ? nullptr : it->second.window.data();
+}
+
+void WizardPages::setWizardLayout(AppContext &ctx, WizardPage target)
+{
+    if (auto *wizardPage = as<IWizardPage>(target, page(ctx, target)))
+        wizardPage->SetWizardLayout(true);
+}
+
+void WizardPages::updatePrinter(AppContext &ctx, WizardPage target)
+{
+    if (auto *wizardPage = as<IWizardPage>(target, page(ctx, target)))
+        wizardPage->UpdatePrinter();
+}
+
+IWizardStart *WizardPages::start() const { return as<IWizardStart>(WizardPage::Start, loaded(WizardPage::Start)); }
+
+void WizardPages::wrongType(WizardPage page, const QDialog *window, const char *wanted)
+{
+    int status = -1;
+    char *readable = abi::__cxa_demangle(wanted, nullptr, nullptr, &status);
+    qCritical("The wizard's page %d (\"%s\", a %s) is not the %s asked for.", int(page),
+              qPrintable(window->objectName()), window->metaObject()->className(), status == 0 ? readable : wanted);
+    std::free(readable);
 }
 
 void WizardPages::announceStart(QDialog *start) { m_loaded[WizardPage::Start] = Entry{start, false}; }

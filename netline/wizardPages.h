@@ -1,14 +1,20 @@
 #pragma once
 // The settings wizard's pages: made on first reference, unloaded by the close handlers (which call
-// each other's pages in a cycle), and the nested steps between them.
+// each other's pages in a cycle), and the nested steps between them. The pages reach one another
+// only through here: each gives its part of a client profile as a value and takes one back, and
+// the start page lends the save page its client list and its report.
+#include "clientProfiles.h"
+
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <type_traits>
+#include <typeinfo>
 
-class QDialog;
 struct AppContext;
 
 enum class WizardPage { Start, Sequential, Email, Network, SaveUpdate };
@@ -20,6 +26,58 @@ public:
     // The page's close handler as an unload runs it (the sequential and e-mail pages ask no save
     // question while isFromWizard is set).
     virtual void WizardUnload() = 0;
+    // The wizard layout (on) or the stand-alone one: only the sequential and e-mail pages have both.
+    virtual void SetWizardLayout(bool /*on*/) {}
+    // Builds the page's job into CommandBuffer: only the sequential and e-mail pages send one.
+    virtual void UpdatePrinter() {}
+};
+
+// A page's part of a client profile: given as a value, and taken back as LoadProfile puts it
+// there (each value through the page's change handlers).
+template <class Part>
+class IProfilePart {
+public:
+    virtual Part profilePart() const = 0;
+    virtual void applyProfile(const Part &part) = 0;
+
+protected:
+    ~IProfilePart() = default;
+};
+
+// The save page's part: the client a loaded profile is saved under.
+struct ClientNamePart {
+    QString clientName;
+    bool operator==(const ClientNamePart &) const = default;
+};
+
+// The page that holds each part.
+template <class Part>
+constexpr WizardPage ProfilePartPage()
+{
+    if constexpr (std::is_same_v<Part, SequentialValues>)
+        return WizardPage::Sequential;
+    else if constexpr (std::is_same_v<Part, EmailAccount>)
+        return WizardPage::Email;
+    else if constexpr (std::is_same_v<Part, NetworkProfilePart>)
+        return WizardPage::Network;
+    else {
+        static_assert(std::is_same_v<Part, ClientNamePart>, "no wizard page holds this part");
+        return WizardPage::SaveUpdate;
+    }
+}
+
+// What the save page uses of the start page.
+class IWizardStart {
+public:
+    // cboBank's entries, and whether the list file was read whole at load (no error).
+    virtual ClientList clientList() const = 0;
+    // A client whose profile the save page has just created joins the list.
+    virtual void addClient(const QString &name) = 0;
+    // The wizard report on a printer chosen in "Page Setup".
+    virtual void PrintSettings() = 0;
+
+protected:
+    ~IWizardStart() = default;
 };
 
 // Run-long: ctx.run.get<WizardPages>().
@@ -38,17 +96,48 @@ public:
     // The page, created (with its load) on first reference; nullptr without a factory. Start: the
     // start page that announced itself, or nullptr.
     QDialog *page(AppContext &ctx, WizardPage page);
+    // The same as a T: nullptr also when the page is no T, which the log tells.
     template <class T>
     T *get(AppContext &ctx)
     {
-        return static_cast<T *>(page(ctx, T::ThisPage));
+        return as<T>(T::ThisPage, page(ctx, T::ThisPage));
     }
     QDialog *loaded(WizardPage page) const;  // nullptr while not loaded
     template <class T>
     T *loadedAs() const
     {
-        return static_cast<T *>(loaded(T::ThisPage));
+        return as<T>(T::ThisPage, loaded(T::ThisPage));
     }
+
+    // A part of a client profile from the page that holds it, made on first reference; an empty
+    // part when there is no such page, or when it holds no such part (which the log tells).
+    template <class Part>
+    Part profilePart(AppContext &ctx)
+    {
+        constexpr WizardPage holder = ProfilePartPage<Part>();
+        const auto *pagePart = as<IProfilePart<Part>>(holder, page(ctx, holder));
+        return pagePart ? pagePart->profilePart() : Part{};
+    }
+    // The three settings pages' parts, the pages referred to in page order.
+    ClientProfileParts profileParts(AppContext &ctx)
+    {
+        return {profilePart<SequentialValues>(ctx), profilePart<EmailAccount>(ctx),
+                profilePart<NetworkProfilePart>(ctx)};
+    }
+    // Gives a part to the page that holds it, made on first reference.
+    template <class Part>
+    void applyProfile(AppContext &ctx, const Part &part)
+    {
+        constexpr WizardPage holder = ProfilePartPage<Part>();
+        if (auto *pagePart = as<IProfilePart<Part>>(holder, page(ctx, holder)))
+            pagePart->applyProfile(part);
+    }
+    // The page, made on first reference, in its wizard layout (a Next before its step).
+    void setWizardLayout(AppContext &ctx, WizardPage page);
+    // The page, made on first reference, builds its job into CommandBuffer.
+    void updatePrinter(AppContext &ctx, WizardPage page);
+    // The start page while one is loaded.
+    IWizardStart *start() const;
 
     // The start page belongs to the main window's command, which creates and deletes it: it calls
     // announceStart(this) in its load and leaveStart(this) in its destructor.
@@ -81,6 +170,15 @@ private:
         bool unloading = false;
     };
     void deleteWhenFree(QDialog *window);
+    template <class T>
+    static T *as(WizardPage page, QDialog *window)
+    {
+        T *typed = dynamic_cast<T *>(window);
+        if (window && !typed)
+            wrongType(page, window, typeid(T).name());
+        return typed;
+    }
+    static void wrongType(WizardPage page, const QDialog *window, const char *wanted);
 
     std::map<WizardPage, Entry> m_loaded;
     QHash<QDialog *, int> m_busy;       // Busy count per page

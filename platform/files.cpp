@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -16,7 +16,7 @@ namespace {
 
 std::function<QString(const QString &)> g_readFault;
 
-constexpr qsizetype LargeBufferSize = qsizetype(4) << 20;
+constexpr qsizetype LargeBufferSize = qsizetype(2) << 20;
 constexpr quintptr HugePageSize = quintptr(2) << 20;
 
 QString tooLarge(qint64 maxSize)
@@ -28,29 +28,123 @@ QString tooLarge(qint64 maxSize)
 
 } // namespace
 
+namespace {
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// "<path>.XXXXXX" with six random letters and digits.
+QByteArray temporaryName(const QByteArray &path)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = path + '.';
+    for (int i = 0; i < 6; ++i)
+        name += letters[QRandomGenerator::global()->bounded(62)];
+    return name;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+}  // namespace
+
 QString WriteFileSafely(const QString &path, const QByteArray &bytes, bool ownerOnly)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    if (ownerOnly)
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // QSaveFile::commit() can miss a flush that fails in close() (a full disk), so the write is
-    // flushed and synced here and every step checked before the rename.
-    // Qt's own text for a failed flush can be "Unknown error": the system's errno says more.
-    QString error;
-    errno = 0;
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        error = errno ? QString::fromLocal8Bit(std::strerror(errno)) : f.errorString();
-    } else if (::fsync(f.handle()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
+    // The checks and the choice of the file replaced are those of QSaveFile: an existing file
+    // must be writable, and a link is followed to the file it names.
+    QFileInfo existing(path);
+    if (existing.exists() && !existing.isWritable())
+        return QStringLiteral("Existing file %1 is not writable").arg(path);
+    if (existing.isDir())
+        return QStringLiteral("Filename refers to a directory");
+    QString target = path;
+    if (existing.isSymLink()) {
+        int depth = 128;
+        while (--depth && existing.isSymLink())
+            existing.setFile(existing.symLinkTarget());
+        if (depth > 0)
+            target = existing.filePath();
     }
-    if (!error.isEmpty()) {
-        f.cancelWriting();
-        return error;
+    if (target.isEmpty())
+        return systemError(ENOENT);
+    const QByteArray file = QFile::encodeName(target);
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).path());
+
+    // The new file keeps the old one's rights, or gets the usual ones for a new file (umask
+    // applied); an owner-only one is made 0600 from the start.
+    struct stat old = {};
+    const bool replacing = ::stat(file.constData(), &old) == 0;
+    const mode_t openMode = ownerOnly || replacing ? 0600 : 0666;
+    // Unnamed until every byte is on disk, so a failure or a crash leaves nothing behind; a
+    // file system without unnamed files gets a named temporary beside the file, removed on
+    // failure.
+    QByteArray named;
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, openMode);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+            named = temporaryName(file);
+            fd = ::open(named.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, openMode);
+            if (fd < 0 && errno != EEXIST)
+                break;
+        }
     }
-    if (!f.commit())
-        return f.errorString();
+    if (fd < 0)
+        return systemError(errno);
+    if (!ownerOnly && replacing)
+        (void)::fchmod(fd, old.st_mode & 0777);
+
+    const auto fail = [&](int error) {
+        ::close(fd);
+        if (!named.isEmpty())
+            ::unlink(named.constData());
+        return systemError(error);
+    };
+    // One sync, checked, before the file takes the old one's place; a file system that
+    // cannot sync (read-only, special) has nothing more to lose.
+    if (!writeAll(fd, bytes))
+        return fail(errno);
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
+        return fail(errno);
+    if (named.isEmpty()) {
+        // A new file takes its name at once; one that replaces another gets a temporary name
+        // first and takes the old one's by the rename below.
+        const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+        bool linked =
+            !replacing && ::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, file.constData(), AT_SYMLINK_FOLLOW) == 0;
+        int error = replacing ? EEXIST : errno;
+        for (int tries = 0; !linked; ++tries) {
+            if (error != EEXIST || tries == 100)
+                return fail(error);
+            named = temporaryName(file);
+            linked = ::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, named.constData(), AT_SYMLINK_FOLLOW) == 0;
+            error = errno;
+        }
+    }
+    if (::close(fd) != 0 && errno != EINTR) {
+        const int error = errno;
+        if (!named.isEmpty())
+            ::unlink(named.constData());
+        else
+            ::unlink(file.constData());
+        return systemError(error);
+    }
+    if (!named.isEmpty() && ::rename(named.constData(), file.constData()) != 0) {
+        const int error = errno;
+        ::unlink(named.constData());
+        return systemError(error);
+    }
     return {};
 }
 
@@ -63,18 +157,41 @@ void ReserveLarge(QByteArray &bytes, qsizetype capacity)
         return;
     }
     QByteArray fresh;
-    fresh.reserve(capacity);
-#ifdef MADV_HUGEPAGE
-    // Only the whole huge pages inside the buffer; the advice changes no content, so its failure
-    // (huge pages off) changes nothing but the speed.
-    const quintptr begin = quintptr(fresh.data()), end = begin + quintptr(fresh.capacity());
-    const quintptr first = (begin + HugePageSize - 1) & ~(HugePageSize - 1), last = end & ~(HugePageSize - 1);
-    if (first < last)
-        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
-#endif
+    fresh.reserve(HugePageCapacity(capacity));
+    AdviseHugePages(fresh.data(), fresh.capacity());
     if (!bytes.isEmpty())
         fresh.append(QByteArrayView(bytes));
     bytes = std::move(fresh);
+}
+
+qsizetype HugePageCapacity(qsizetype bytes)
+{
+    // The allocator maps a large block with a header of a few bytes in front, and the system
+    // places a mapping of whole huge pages on a huge-page boundary; a block that leaves room
+    // for the header in its last page is such a mapping.
+    constexpr qsizetype HeaderRoom = 2048;
+    if (bytes < qsizetype(HugePageSize))
+        return bytes;
+    const qsizetype pages = (bytes + HeaderRoom + qsizetype(HugePageSize) - 1) / qsizetype(HugePageSize);
+    return pages * qsizetype(HugePageSize) - HeaderRoom;
+}
+
+void AdviseHugePages(void *data, qsizetype size)
+{
+#ifdef MADV_HUGEPAGE
+    if (size < qsizetype(HugePageSize))
+        return;
+    // The pages of the buffer: the system backs with huge pages the whole huge pages of the
+    // mapping within them. The advice changes no content, so its failure (huge pages off)
+    // changes nothing but the speed.
+    constexpr quintptr Page = 4096;
+    const quintptr begin = quintptr(data) & ~(Page - 1),
+                   end = (quintptr(data) + quintptr(size) + Page - 1) & ~(Page - 1);
+    ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
 }
 
 QString ReadWholeFile(const QString &path, QByteArray *bytes, qint64 maxSize)

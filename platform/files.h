@@ -23,6 +23,12 @@
 // copied in: fresh memory costs a page fault per page on first touch, 16,384 for 64 MiB of
 // small pages against 32 of huge ones.
 void ReserveLarge(QByteArray &bytes, qsizetype capacity);
+// The same advice for a buffer of another kind, given before it is first written; nothing for
+// one smaller than a huge page.
+void AdviseHugePages(void *data, qsizetype size);
+// A capacity in bytes of at least `bytes` with which a buffer of a huge page or more lies on
+// whole huge pages, its first one included (where the system aligns such blocks).
+qsizetype HugePageCapacity(qsizetype bytes);
 
 // Makes the folder and every missing folder above it owner-only (0700), and takes group and
 // other rights off the folder itself when it already exists with them. Returns an empty text

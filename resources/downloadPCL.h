@@ -15,14 +15,9 @@ inline const QString NoFileMessage =
 inline const QString Confirmation = QStringLiteral("The PCL / Text file has been sent to the selected printer.");
 }  // namespace downloadPCL
 
-// The pieces the three boxes add around the file.
-struct FileFraming {
-    bool jobHeader = false;  // chkUEL: JobHeader before, JobTrailer after
-    bool login = false;      // chkAdmin: the login before, the logout after
-    bool bracket = false;    // chkDownload: SettingsOpen before, SettingsClose after
-};
+// The pieces the three boxes add around the file: chkUEL jobHeader, chkAdmin login, chkDownload
+// bracket.
+using FileFraming = FramePieces;
 
-// The file's bytes, unchanged, with the pieces asked for around them in the job's order.
+// The file's bytes, unchanged, in PiecesJobFrame of the pieces asked for.
 QByteArray DownloadFileJob(const AppState &s, const QByteArray &file, FileFraming framing);
-// What that job puts before and after the file.
-JobFrame DownloadFileFrame(const AppState &s, FileFraming framing);

@@ -26,8 +26,7 @@ inline const QByteArray PanelPleaseWait = QByteArrayLiteral("ZORV GROUP         
 inline constexpr int WaitMilliseconds = 30000;
 }  // namespace firmware
 
-// The panel message, the job header without its UEL, the login, the image in the settings
-// bracket, the logout, the second panel message and the job trailer.
+// The image in the frame of FirmwareJobFrame.
 QByteArray FirmwareJob(const AppState &s, QByteArrayView image);
-// What that job puts before and after the image.
+// PanelSettingsJobFrame with the two panel texts above.
 JobFrame FirmwareJobFrame(const AppState &s);

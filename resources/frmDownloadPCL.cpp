@@ -119,7 +119,7 @@ void frmDownloadPCL::cmdDownload_Click()
     framing.login = chkAdmin->isChecked();
     framing.bracket = chkDownload->isChecked();
     // The file is read straight into its job.
-    const JobFrame frame = DownloadFileFrame(ctx.state, framing);
+    const JobFrame frame = PiecesJobFrame(ctx.state, framing);
     ctx.state.CommandBuffer = frame.head;
     switch (AppendResourceFile(ctx, this, path, &ctx.state.CommandBuffer, frame.tail.size())) {
     case ResourceRead::Ok:

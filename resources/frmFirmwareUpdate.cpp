@@ -155,7 +155,7 @@ void frmFirmwareUpdate::cmdDownload_Click()
     repaint();
 
     // The loaded job goes as it is (shared, not copied) unless the framing has changed since.
-    if (const JobFrame frame = FirmwareJobFrame(ctx.state); frame.head != m_frame.head || frame.tail != m_frame.tail) {
+    if (const JobFrame frame = FirmwareJobFrame(ctx.state); frame != m_frame) {
         m_job = FirmwareJob(ctx.state, loadedImage());
         m_frame = frame;
     }

@@ -372,9 +372,8 @@ void frmUsers::cmdDownload_Click()
 {
     AppState &s = ctx.state;
     s.CommandBuffer.clear();
-    // The login carries the administrator password in force before any change below.
-    const QByteArray login = GetAdminLogin(s);
-    const QByteArray logout = GetAdminLogout(s);
+    // The frame's login carries the administrator password in force before any change below.
+    const JobFrame frame = SettingsJobFrame(s);
     const UserList list = Entries();
     if (list.size() == 0)
         return;
@@ -399,7 +398,7 @@ void frmUsers::cmdDownload_Click()
         verified = true;
         first = 0;
     }
-    s.CommandBuffer = SettingsJob(s, login, UsersJobBody(list, first), logout);
+    s.CommandBuffer = Framed(frame, UsersJobBody(list, first));
     const OutputResult result = SendOutput(ctx, s.CommandBuffer);
     if (result.ok()) {
         // Only a change that went out replaces the password the utility logs in with.

@@ -1,6 +1,7 @@
-// Framing texts, login pieces, envelopes and the "<esc>" rule, byte for byte.
+// Framing texts, login pieces, frames, envelopes and the "<esc>" rule, byte for byte.
 #include "doubles.h"
 #include "modConstants.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,56 @@ TEST(Framing, Envelopes)
     s.AdminPassword = QStringLiteral("NEW");
     EXPECT_NE(CommandJob(s, "X"), before);
     EXPECT_TRUE(before.contains("\x1b%p2WPW"));
+}
+
+struct FrameCase {
+    const char *what;
+    JobFrame (*frame)(const AppState &);
+    QByteArray head, tail;  // with the login of ADMIN and "PW"
+    QByteArray headWithoutLogin, tailWithoutLogin;
+};
+
+TEST(Framing, EveryFrameByteForByte)
+{
+    const FrameCase cases[] = {
+        {"settings", SettingsJobFrame, E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E~%u5WADMIN~%p2WPW~%u1S~%v1D"),
+         E("~%v0D~%u0S~E~%-12345X"), E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E~%v1D"), E("~%v0D~E~%-12345X")},
+        {"command", CommandJobFrame, E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E~%u5WADMIN~%p2WPW~%u1S"),
+         E("~%u0S~E~%-12345X"), E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E"), E("~E~%-12345X")},
+        {"plain", PlainJobFrame, E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E"), E("~E~%-12345X"),
+         E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E"), E("~E~%-12345X")},
+        {"no pieces", [](const AppState &s) { return PiecesJobFrame(s, {}); }, "", "", "", ""},
+        {"bracket alone", [](const AppState &s) { return PiecesJobFrame(s, {.bracket = true}); }, E("~%v1D"),
+         E("~%v0D"), E("~%v1D"), E("~%v0D")},
+        {"login and bracket", [](const AppState &s) { return PiecesJobFrame(s, {.login = true, .bracket = true}); },
+         E("~%u5WADMIN~%p2WPW~%u1S~%v1D"), E("~%v0D~%u0S"), E("~%v1D"), E("~%v0D")},
+        {"header and login", [](const AppState &s) { return PiecesJobFrame(s, {.jobHeader = true, .login = true}); },
+         E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E~%u5WADMIN~%p2WPW~%u1S"), E("~%u0S~E~%-12345X"),
+         E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E"), E("~E~%-12345X")},
+        // PJL only: no PCL entry, no login.
+        {"PJL", [](const AppState &s) { return PjlJobFrame(s, "@PJL COMMENT"); }, E("~%-12345X@PJL COMMENT\r\n"),
+         E("~E~%-12345X"), E("~%-12345X@PJL COMMENT\r\n"), E("~E~%-12345X")},
+        // The PCL entry follows the first panel line without a universal exit of its own.
+        {"panel messages", [](const AppState &s) { return PanelSettingsJobFrame(s, "ON  ", "OFF"); },
+         E("~%-12345X@PJL RDYMSG DISPLAY = \"ON  \"\r\n@PJL ENTER LANGUAGE=PCL\r\n~E~%u5WADMIN~%p2WPW~%u1S~%v1D"),
+         E("~%v0D~%u0S~%-12345X@PJL RDYMSG DISPLAY = \"OFF\"\r\n~E~%-12345X"),
+         E("~%-12345X@PJL RDYMSG DISPLAY = \"ON  \"\r\n@PJL ENTER LANGUAGE=PCL\r\n~E~%v1D"),
+         E("~%v0D~%-12345X@PJL RDYMSG DISPLAY = \"OFF\"\r\n~E~%-12345X")},
+    };
+    // A body that looks like framing is joined as it is.
+    const QByteArray body("B\0\x1b%-12345X", 11);
+    for (const FrameCase &c : cases) {
+        for (const bool useLogin : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.what << (useLogin ? ", login" : ", no login"));
+            TestContext t;
+            t.state().UseLogin = useLogin;
+            t.state().AdminPassword = QStringLiteral("PW");
+            const JobFrame f = c.frame(t.state());
+            EXPECT_EQ(f.head.toHex(' '), (useLogin ? c.head : c.headWithoutLogin).toHex(' '));
+            EXPECT_EQ(f.tail.toHex(' '), (useLogin ? c.tail : c.tailWithoutLogin).toHex(' '));
+            EXPECT_EQ(Framed(f, body), f.head + body + f.tail);
+        }
+    }
 }
 
 TEST(Framing, EscPlaceholderRule)

@@ -8,6 +8,7 @@
 #include "mainCommands.h"
 #include "modUtilHelp.h"
 #include "windowRegistry.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,8 +29,6 @@
 
 namespace {
 
-const QByteArray Header = "\x1b%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1b" "E";
-const QByteArray Trailer = "\x1b" "E\x1b%-12345X";
 const QByteArray Login = "\x1b%u5WADMIN\x1b%p4WPW12\x1b%u1S";
 const QByteArray Logout = "\x1b%u0S";
 
@@ -118,10 +117,11 @@ TEST_F(MainCommands, EveryDirectCommandSendsItsExactJobAndConfirmation)
             QByteArray expected;
             switch (c.shape) {
             case CommandCase::Command:
-                expected = Header + (p.login ? Login : QByteArray()) + c.command + (p.login ? Logout : QByteArray()) + Trailer;
+                expected = JobHead + (p.login ? Login : QByteArray()) + c.command + (p.login ? Logout : QByteArray()) +
+                           JobTail;
                 break;
             case CommandCase::Plain:
-                expected = Header + c.command + Trailer;
+                expected = JobHead + c.command + JobTail;
                 break;
             case CommandCase::Bare:
                 expected = c.command;
@@ -172,7 +172,7 @@ TEST_F(MainCommands, DeleteAuditDataSendsOnlyAfterYes)
     t.dialogs.answerMessage(MsgResult::Yes);
     t.dialogs.answerMessage(MsgResult::Ok);
     action("mnuDataCaptureAuditDelete")->trigger();
-    EXPECT_EQ(lastJob(), Header + Login + "\x1b%a2D" + Logout + Trailer);
+    EXPECT_EQ(lastJob(), JobHead + Login + "\x1b%a2D" + Logout + JobTail);
     EXPECT_EQ(t.dialogs.messageTexts().last(),
               QStringLiteral("The Delete Audit Data request has been sent to the selected printer."));
 }
@@ -265,7 +265,7 @@ TEST_F(MainCommands, PclDemoSendsTheFileWholeOrTellsItIsMissing)
     ASSERT_TRUE(writeFile(path, content));
     t.dialogs.log.clear();
     action("mnuMaintenancePCLFontDemo")->trigger();
-    EXPECT_EQ(lastJob(), Header + Login + content + Logout + Trailer);
+    EXPECT_EQ(lastJob(), JobHead + Login + content + Logout + JobTail);
     EXPECT_TRUE(t.dialogs.log.isEmpty());
 }
 

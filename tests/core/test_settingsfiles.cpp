@@ -5,10 +5,13 @@
 #include "modUtilCrypt.h"
 #include "settingsfiles.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace {
 
@@ -63,6 +66,77 @@ TEST(Ansi, Windows1252BothWays)
         toAnsi(lossy, &lossless);
         EXPECT_FALSE(lossless) << lossy.toStdString();
     }
+}
+
+// The code page's own tables against the system's converter, on every byte and every UTF-16
+// code, alone and inside texts long enough for the blockwise paths.
+TEST(Ansi, SameAsTheSystemConverter)
+{
+    const auto decoded = [](const QByteArray &b) -> QString {
+        QStringDecoder dec("windows-1252");
+        return dec.decode(b);
+    };
+    const auto encoded = [](const QString &s, bool *ok) {
+        QStringEncoder enc("windows-1252");
+        const QByteArray out = enc.encode(s);
+        *ok = !enc.hasError();
+        return out;
+    };
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray one(1, char(b));
+        EXPECT_EQ(fromAnsi(one), decoded(one)) << b;
+        all += one;
+    }
+    for (const int shift : {0, 1, 7, 15}) {
+        const QByteArray bytes = QByteArray(shift, 'x') + all + all.right(shift + 3);
+        EXPECT_EQ(fromAnsi(bytes), decoded(bytes)) << shift;
+        bool ok = false;
+        EXPECT_EQ(toAnsi(decoded(bytes), &ok), bytes) << shift;
+        EXPECT_TRUE(ok);
+    }
+    EXPECT_TRUE(fromAnsi(QByteArray()).isNull());
+    EXPECT_FALSE(fromAnsi(QByteArray("")).isNull());
+
+    const QString pad = QStringLiteral("padding to 17 ch");
+    for (int u = 0; u < 0x10000; ++u) {
+        const QChar c{char16_t(u)};
+        // A high surrogate alone at the very end: the converter keeps it for a next call
+        // that never comes, writes nothing and reports no loss (below).
+        for (const QString &s : {c.isHighSurrogate() ? QString(c) + u'a' : QString(c), pad + c + pad}) {
+            bool ours = true, theirs = true;
+            ASSERT_EQ(toAnsi(s, &ours), encoded(s, &theirs)) << std::hex << u;
+            ASSERT_EQ(ours, theirs) << std::hex << u;
+        }
+    }
+    for (char32_t u = 0x10000; u <= 0x10FFFF; ++u) {
+        const QString s = QStringLiteral("x") + QString::fromUcs4(&u, 1) + pad;
+        bool ours = true, theirs = true;
+        ASSERT_EQ(toAnsi(s, &ours), encoded(s, &theirs)) << std::hex << quint32(u);
+        ASSERT_FALSE(ours);
+        ASSERT_FALSE(theirs);
+    }
+    const QString pairs[] = {
+        QString::fromUcs4(U"a\U0001F600b"),
+        pad + QString::fromUcs4(U"\U0001F600\U0010FFFF") + pad,
+        QStringLiteral("\xe9") + QChar(0xD800) + QChar(0xD800) + QChar(0xDC00) + pad,
+        pad.left(15) + QString::fromUcs4(U"\U0001F600") + pad,  // a pair across two blocks
+        QString(QChar(0xDC00)) + QChar(0xD800),
+    };
+    for (const QString &s : pairs) {
+        bool ours = true, theirs = true;
+        const QByteArray want = encoded(s + u'.', &theirs);
+        EXPECT_EQ(toAnsi(s + u'.', &ours), want);
+        EXPECT_EQ(ours, theirs);
+        EXPECT_FALSE(ours);
+    }
+    // Where the converter silently dropped a character, it is refused like any other.
+    for (const QString &s : {QString(QChar(0xD800)), pad + QChar(0xDBFF)}) {
+        bool lossless = true;
+        EXPECT_EQ(toAnsi(s, &lossless), s.chopped(1).toLatin1() + '\x1a');
+        EXPECT_FALSE(lossless);
+    }
+    EXPECT_TRUE(toAnsi(QString()).isNull());
 }
 
 TEST(KeyVal, LargeFilesReadAndWriteInLinearTime)
@@ -197,6 +271,82 @@ TEST(KeyVal, ParseCases)
     EXPECT_EQ(pp.GetValStr(QStringLiteral("1")), QStringLiteral("a|b|||c"));
 }
 
+// What the reader takes from a text: each record found by three searches, as the format reads
+// ("{{", then the first separator and the first "}}" after it), the last of a key winning.
+ReadStatus referenceRead(const QString &text, const QString &sep, QList<clsKeyVal::Item> *items)
+{
+    clsKeyVal m;
+    qsizetype records = 0;
+    for (qsizetype p = 0;;) {
+        const qsizetype start = text.indexOf(u"{{", p);
+        if (start < 0)
+            break;
+        const qsizetype at = text.indexOf(sep, start), close = text.indexOf(u"}}", start);
+        if (at < 0 || close < 0 || at + sep.size() > close)
+            return ReadStatus::Corrupt;
+        m.SetVal(text.mid(start + 2, at - start - 2), text.mid(at + sep.size(), close - at - sep.size()));
+        ++records;
+        p = close;
+    }
+    if (records == 0)
+        for (const QChar c : QStringView(text).mid(Tag.size()))
+            if (c.unicode() >= 0x20 && !c.isSpace())
+                return ReadStatus::Corrupt;
+    *items = m.items();
+    return ReadStatus::Ok;
+}
+
+TEST(KeyVal, RecordsFoundAsTheFormatReads)
+{
+    const struct {
+        const char *body, *sep;
+        ReadStatus status;
+        QList<clsKeyVal::Item> items;
+    } cases[] = {
+        {"{{|v}}{{|}}", "|", ReadStatus::Ok, {{"", ""}}},  // empty keys
+        {"{{A|x}}y}}{{B|}}}{{C|a}b}}", "|", ReadStatus::Ok, {{"A", "x"}, {"B", ""}, {"C", "a}b"}}},
+        {"{{A}|v}}{{{B|w}}{A|no}}", "|", ReadStatus::Ok, {{"A}", "v"}, {"{B", "w"}}},
+        {"{{A|x}}|{{B|y}}", "|", ReadStatus::Ok, {{"A", "x"}, {"B", "y"}}},  // a stray separator
+        {"{{k||x|||v}}{{a||||w}}", "|||", ReadStatus::Ok, {{"k||x", "v"}, {"a", "|w"}}},
+        {"{{A||}}|{{B|||v}}", "|||", ReadStatus::Corrupt, {}},  // the separator only across records
+        {"{{A}}|v}}", "|", ReadStatus::Corrupt, {}},            // closed before the separator
+        {"{{A|v}", "|", ReadStatus::Corrupt, {}},               // no close
+        {"{{A|v}}{{B|w", "|", ReadStatus::Corrupt, {}},
+        {"{{A||", "|||", ReadStatus::Corrupt, {}},         // the separator cut off by the end
+        {"{{A}|v}}", "}|", ReadStatus::Ok, {{"A", "v"}}},  // a separator holding a mark
+        {"{{A|}}", "|}", ReadStatus::Corrupt, {}},
+    };
+    for (const auto &c : cases) {
+        const QString text = Tag + QStringLiteral("\r\n") + QLatin1String(c.body);
+        clsKeyVal m;
+        QList<clsKeyVal::Item> reference;
+        EXPECT_EQ(m.DepersistBytes(text.toLatin1(), Tag, false, QLatin1String(c.sep)), c.status) << c.body;
+        EXPECT_EQ(referenceRead(text, QLatin1String(c.sep), &reference), c.status) << c.body;
+        if (c.status == ReadStatus::Ok) {
+            EXPECT_EQ(m.items(), c.items) << c.body;
+            EXPECT_EQ(reference, c.items) << c.body;
+        }
+    }
+    // Texts of the marks' and separators' characters, short and long (past a block of the
+    // scan), against the three searches.
+    QRandomGenerator gen(1252);
+    const char alphabet[] = "{}|aB";
+    for (int i = 0; i < 40000; ++i) {
+        QString body;
+        for (int n = int(gen.bounded(i % 4 ? 24 : 80)); n > 0; --n)
+            body += QLatin1Char(alphabet[gen.bounded(5)]);
+        const QString sep = i % 3 ? QStringLiteral("|") : QStringLiteral("|||");
+        const QString text = Tag + QStringLiteral("\r\n") + body;
+        QList<clsKeyVal::Item> want;
+        const ReadStatus wantStatus = referenceRead(text, sep, &want);
+        clsKeyVal m;
+        ASSERT_EQ(m.DepersistBytes(text.toLatin1(), Tag, false, sep), wantStatus) << body.toStdString();
+        if (wantStatus == ReadStatus::Ok) {
+            ASSERT_EQ(m.items(), want) << body.toStdString();
+        }
+    }
+}
+
 TEST(KeyVal, PersistRefusesWhatWouldNotReadBack)
 {
     TestContext t;
@@ -296,6 +446,22 @@ TEST(Crypt, DecryptTakesAnyBytes)
     EXPECT_EQ(DecryptString("\r\n"), QByteArray("\xfc"));                // the file's closing CR LF
     EXPECT_EQ(DecryptString(QByteArray("\xff\x00", 2)), QByteArray("\xff"));
     EXPECT_EQ(DecryptString(QByteArray(100001, 'x')).size(), 50000);
+
+    // Every pair of bytes, in a text long enough for the blockwise path, as each pair alone
+    // (which the bytewise path reads); in place as well as into a copy.
+    QByteArray pairs, one;
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            const char bytes[] = {char(a), char(b)};
+            const QByteArray pair(bytes, 2);
+            pairs += pair;
+            one += DecryptString(pair);
+        }
+    for (const int shift : {0, 2, 30}) {
+        const QByteArray text = pairs.mid(shift) + "\r";
+        EXPECT_EQ(DecryptString(text), one.mid(shift / 2)) << shift;
+        EXPECT_EQ(DecryptString(QByteArray(text)), one.mid(shift / 2)) << shift;
+    }
 }
 
 TEST(LineSettings, WriteReadAndRefuse)

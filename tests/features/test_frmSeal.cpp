@@ -143,8 +143,7 @@ TEST_F(SealWindow, SendsWhatTheBoxesHoldWithAndWithoutTheLogin)
                             field("X:-720") + field("Y:150") + "\x1b%h16W" + hex("0000000400030000") + "77-1_2 3" +
                             field("R:300") + "\x1b%h8W" + hex("000000040002000F");
     const QByteArray job = sendAndTakeJob();
-    EXPECT_EQ(job, QByteArray("\x1b%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1b" "E\x1b%u5WADMIN\x1b%p4WADM1\x1b%u1S\x1b%v1D") +
-                       body + "\x1b%v0D\x1b%u0S\x1b" "E\x1b%-12345X");
+    EXPECT_EQ(job, JobHead + "\x1b%u5WADMIN\x1b%p4WADM1\x1b%u1S\x1b%v1D" + body + "\x1b%v0D\x1b%u0S" + JobTail);
     EXPECT_EQ(t.spooler.jobs.last().printer, QStringLiteral("MICR-1"));
     EXPECT_EQ(t.state().CommandBuffer, job);
 }

@@ -3,6 +3,7 @@
 #include "doubles.h"
 #include "modConstants.h"
 #include "sealOptions.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
 
@@ -96,11 +97,11 @@ TEST(SealJob, FullSetInFieldOrderWithinTheSettingsJob)
                             hex("0000000400030000") + "ID 9" + field(22, "R:300") + "\x1b%h8W" +
                             hex("000000040002000A");
     TestContext t;
-    EXPECT_EQ(Job(t.state(), v), t.state().JobHeader + "\x1b%v1D" + body + "\x1b%v0D" + t.state().JobTrailer);
+    EXPECT_EQ(Job(t.state(), v), JobHead + "\x1b%v1D" + body + "\x1b%v0D" + JobTail);
     t.state().UseLogin = true;
     t.state().AdminPassword = "PW";
-    EXPECT_EQ(Job(t.state(), v), t.state().JobHeader + "\x1b%u5WADMIN\x1b%p2WPW\x1b%u1S\x1b%v1D" + body +
-                                     "\x1b%v0D\x1b%u0S" + t.state().JobTrailer);
+    EXPECT_EQ(Job(t.state(), v),
+              JobHead + "\x1b%u5WADMIN\x1b%p2WPW\x1b%u1S\x1b%v1D" + body + "\x1b%v0D\x1b%u0S" + JobTail);
 }
 
 TEST(SealJob, ResolutionMustBeEmptyOrACaption)

@@ -289,6 +289,30 @@ TEST_F(CardSessionTest, TheOwnerClosingDuringAPauseClosesTheConnection)
     EXPECT_TRUE(card.connection(0).clientEof);
 }
 
+TEST(CardReplies, PhrasesCountWhereverTheyStand)
+{
+    const struct {
+        QByteArray reply;
+        ConnectResult greeting;
+        LoginResult login;
+    } cases[] = {
+        {cardtext::Banner + cardtext::Prompt, ConnectResult::Connected, LoginResult::Ok},
+        {cardtext::Negotiation + cardtext::Banner + cardtext::LoginPrompt, ConnectResult::LoginRequired,
+         LoginResult::Rejected},
+        {QByteArray("\0\xff", 2) + "Enter username:", ConnectResult::LoginRequired, LoginResult::Ok},  // no space after
+        {cardtext::Busy, ConnectResult::Busy, LoginResult::Ok},
+        {cardtext::Busy + cardtext::LoginPrompt, ConnectResult::LoginRequired, LoginResult::Rejected},
+        {"Password incorrect.", ConnectResult::Connected, LoginResult::Rejected},
+        {"Enter user name: Password incorrect", ConnectResult::Connected, LoginResult::Ok},
+        {QByteArray(70000, 'x') + cardtext::Welcome, ConnectResult::Connected, LoginResult::Ok},
+        {"", ConnectResult::Connected, LoginResult::Ok},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ClassifyGreeting(c.reply), c.greeting) << c.reply.left(60).toStdString();
+        EXPECT_EQ(ClassifyLoginReply(c.reply), c.login) << c.reply.left(60).toStdString();
+    }
+}
+
 TEST(CardSessionDouble, ConnectionStillBeingSetUpIsNoConnection)
 {
     TestContext t;

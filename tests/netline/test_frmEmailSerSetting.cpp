@@ -33,8 +33,9 @@ using namespace emailaccount;
 // The job of the four values as the printer gets it, built by hand.
 QByteArray expectedJob(const QByteArray &payload)
 {
-    return E("~%-12345X@PJL COMMENT\r\n@PJL FSDOWNLOAD FORMAT:BINARY NAME=\"0:\\webServer\\zorv\\kvb02pop.cfg\" SIZE=")
-           + QByteArray::number(payload.size()) + "\r\n" + payload + E("~E~%-12345X");
+    return UniversalExit +
+           "@PJL COMMENT\r\n@PJL FSDOWNLOAD FORMAT:BINARY NAME=\"0:\\webServer\\zorv\\kvb02pop.cfg\" SIZE=" +
+           QByteArray::number(payload.size()) + "\r\n" + payload + JobTail;
 }
 
 class EmailWindow : public ::testing::Test {

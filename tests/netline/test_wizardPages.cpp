@@ -363,4 +363,38 @@ TEST_F(WizardRegistry, RealNestedShowsStackSixLevelsAndOneCancelEndsThemAll)
         EXPECT_FALSE(w);
 }
 
+// A page is handed out only as what it is: get<T> and the parts' accessors check the type, and
+// the log names the page and the type asked for.
+TEST_F(WizardRegistry, APageIsHandedOutOnlyAsWhatItIs)
+{
+    WizardPages::setFactory(WizardPage::Email, [](AppContext &ctx) -> QDialog * {
+        return new Loaded<TypedPage<WizardPage::Sequential>>(ctx);
+    });
+    qtMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectMessages);
+
+    EXPECT_EQ(pages().get<TypedPage<WizardPage::Email>>(t.ctx), nullptr);
+    EXPECT_NE(pages().loaded(WizardPage::Email), nullptr) << "made and loaded all the same";
+    EXPECT_EQ(pages().loadedAs<TypedPage<WizardPage::Email>>(), nullptr);
+    EXPECT_NE(pages().get<TypedPage<WizardPage::Sequential>>(t.ctx), nullptr);
+    // The network page here holds no part of a profile.
+    EXPECT_EQ(pages().profilePart<NetworkProfilePart>(t.ctx), NetworkProfilePart{});
+    NetworkProfilePart part;
+    part.ipAddress = QStringLiteral("10.0.0.1");
+    pages().applyProfile(t.ctx, part);
+
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(qtMessages.size(), 4) << qtMessages.join(QLatin1Char('\n')).toStdString();
+    for (int i : {0, 1}) {
+        EXPECT_TRUE(
+            qtMessages[i].startsWith(QStringLiteral("The wizard's page 2 (\"sequential\", a SettingsWindow) is not "
+                                                    "the ")))
+            << qtMessages[i].toStdString();
+        EXPECT_TRUE(qtMessages[i].contains(QStringLiteral("TypedPage<(WizardPage)2>"))) << qtMessages[i].toStdString();
+    }
+    for (int i : {2, 3})
+        EXPECT_EQ(qtMessages[i], QStringLiteral("The wizard's page 3 (\"network\", a QDialog) is not the "
+                                                "IProfilePart<NetworkProfilePart> asked for."));
+}
+
 }  // namespace

@@ -39,6 +39,56 @@ TEST(SafeWrite, FullDiskKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(QFileInfo(path).permissions() & 0x0077, QFileDevice::Permissions());
 }
 
+TEST(SafeWrite, KeepsTheRightsAndLinksOfWhatItReplaces)
+{
+    QTemporaryDir dir;
+    const auto file = [&](const char *name) { return dir.filePath(QLatin1String(name)); };
+    const auto mode = [](const QString &path) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    const mode_t umaskBefore = ::umask(022);
+    ASSERT_TRUE(writeFile(file("group.lst"), "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(file("group.lst")).constData(), 0640), 0);
+    ASSERT_TRUE(writeFile(file("wide.psf"), "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(file("wide.psf")).constData(), 0644), 0);
+    const struct {
+        const char *name;
+        bool ownerOnly;
+        int mode;
+    } cases[] = {
+        {"new.lst", false, 0644},  // a new file: the usual rights, less the umask
+        {"new.psf", true, 0600},
+        {"group.lst", false, 0640},  // the old file's rights
+        {"wide.psf", true, 0600},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(WriteFileSafely(file(c.name), "new", c.ownerOnly), QString()) << c.name;
+        EXPECT_EQ(readFile(file(c.name)), QByteArray("new")) << c.name;
+        EXPECT_EQ(mode(file(c.name)), c.mode) << c.name;
+    }
+    ::umask(umaskBefore);
+
+    // A link stays a link: the file it names is replaced, or made when there is none yet.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    ASSERT_TRUE(writeFile(file("real/a.lst"), "old"));
+    ASSERT_TRUE(QFile::link(file("real/a.lst"), file("link.lst")));
+    ASSERT_TRUE(QFile::link(file("real/b.lst"), file("dangling.lst")));
+    for (const char *link : {"link.lst", "dangling.lst"}) {
+        EXPECT_EQ(WriteFileSafely(file(link), "through", false), QString()) << link;
+        EXPECT_TRUE(QFileInfo(file(link)).isSymLink()) << link;
+    }
+    EXPECT_EQ(readFile(file("real/a.lst")), QByteArray("through"));
+    EXPECT_EQ(readFile(file("real/b.lst")), QByteArray("through"));
+
+    // What cannot be written is told, and nothing is left behind.
+    EXPECT_EQ(WriteFileSafely(file("real"), "x", false), QStringLiteral("Filename refers to a directory"));
+    EXPECT_EQ(WriteFileSafely(file("none/x.lst"), "x", false), QStringLiteral("No such file or directory"));
+    EXPECT_EQ(entries(dir.path()),
+              (QStringList{"dangling.lst", "group.lst", "link.lst", "new.lst", "new.psf", "real", "wide.psf"}));
+    EXPECT_EQ(entries(file("real")), (QStringList{"a.lst", "b.lst"}));
+}
+
 TEST(WholeRead, OnlyRegularFilesWithinTheLimit)
 {
     QTemporaryDir dir;

@@ -43,11 +43,6 @@ const WindowKind AllWindows[] = {
     {"frmDownloadMacro_nonNVRAM", make<frmDownloadMacro_nonNVRAM>},
 };
 
-QByteArray PlainJobBytes(const QByteArray &body)
-{
-    return QByteArray("\x1b%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1b" "E") + body + QByteArray("\x1b" "E\x1b%-12345X");
-}
-
 const QByteArray DataHeader("\0\0\0\x03\0\x01\0\0", 8);
 
 class DownloadWindows : public ::testing::Test {

@@ -17,8 +17,8 @@
 
 namespace {
 
-const QByteArray Head = E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E");
-const QByteArray Tail = E("~E~%-12345X");
+const QByteArray Head = JobHead;
+const QByteArray Tail = JobTail;
 const QByteArray Login = E("~%u5WADMIN~%p3Wq1w~%u1S");
 const QByteArray Logout = E("~%u0S");
 const QByteArray Open = E("~%v1D");

@@ -17,10 +17,10 @@
 
 namespace {
 
-const QByteArray FirstPanel = E("~%-12345X@PJL RDYMSG DISPLAY = \"ZORV FIRMWARE       DOWNLOADING...  \"\r\n");
-const QByteArray LastPanel = E("~%-12345X@PJL RDYMSG DISPLAY = \"ZORV GROUP          PLEASE WAIT...  \"\r\n");
+const QByteArray FirstPanel = UniversalExit + "@PJL RDYMSG DISPLAY = \"ZORV FIRMWARE       DOWNLOADING...  \"\r\n";
+const QByteArray LastPanel = UniversalExit + "@PJL RDYMSG DISPLAY = \"ZORV GROUP          PLEASE WAIT...  \"\r\n";
 const QByteArray HeaderWithoutUEL = E("@PJL ENTER LANGUAGE=PCL\r\n~E");
-const QByteArray Trailer = E("~E~%-12345X");
+const QByteArray Trailer = JobTail;
 const QString BothLines = QStringLiteral(
     "The Firmware Update has been sent to the selected printer.\nThe new firmware will be active after automatic "
     "printer reboot.");

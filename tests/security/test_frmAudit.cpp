@@ -166,8 +166,7 @@ TEST_F(AuditWindow, SendsEverythingInTheFixedOrderWhateverTheOrderOfChoice)
     EXPECT_EQ(w->lblTrayID->text(), QStringLiteral("ID # 12"));
     const QByteArray body = E("~%a2E~%a30E~%a33E~%a12E~%a6S~%a16E~%a14E~%a12T");
     const QByteArray job = sendAndTakeJob();
-    EXPECT_EQ(job, E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E~%u5WADMIN~%p4WADM1~%u1S~%v1D") + body +
-                       E("~%v0D~%u0S~E~%-12345X"));
+    EXPECT_EQ(job, JobHead + E("~%u5WADMIN~%p4WADM1~%u1S~%v1D") + body + E("~%v0D~%u0S") + JobTail);
     EXPECT_EQ(t.spooler.jobs.last().printer, QStringLiteral("MICR-1"));
     EXPECT_EQ(t.state().CommandBuffer, job);
 

@@ -136,9 +136,11 @@ TEST_F(SecurityWindow, SendsEveryOptionSetThroughTheControls)
     EXPECT_FALSE(w->FileSaved);
 
     const QByteArray job = sendAndTakeJob();
-    EXPECT_EQ(job, E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E~%u5WADMIN~%p6Wadmin1~%u1S~%v1D"
-                     "~%t4X~%e1WA~%i1T~%c1M~%l1T~%c3Wab~~%l4W1234~%m1W0~%i0E~%t3E"
-                     "~%v0D~%u0S~E~%-12345X"));
+    EXPECT_EQ(job, JobHead +
+                       E("~%u5WADMIN~%p6Wadmin1~%u1S~%v1D"
+                         "~%t4X~%e1WA~%i1T~%c1M~%l1T~%c3Wab~~%l4W1234~%m1W0~%i0E~%t3E"
+                         "~%v0D~%u0S") +
+                       JobTail);
     EXPECT_EQ(t.spooler.jobs.last().printer, QStringLiteral("MICR-1"));
     EXPECT_EQ(t.state().CommandBuffer, job);
 }

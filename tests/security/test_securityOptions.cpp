@@ -2,17 +2,9 @@
 #include "clsKeyVal.h"
 #include "doubles.h"
 #include "securityOptions.h"
+#include "windowtest.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray E(const char *text)
-{
-    return QByteArray(text).replace("~", "\x1b");
-}
-
-}  // namespace
 
 TEST(SecurityTables, PrinterTypeEntriesFollowTheProductType)
 {
@@ -75,8 +67,7 @@ TEST(SecurityJob, EveryOptionSetInTheFixedOrder)
     c.state().AdminPassword = QStringLiteral("pw");
     o = SecurityOptions();
     o.trayRemap = 2;
-    EXPECT_EQ(SecurityJob(c.state(), t, o),
-              E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E~%u5WADMIN~%p2Wpw~%u1S~%v1D~%i0T~%v0D~%u0S~E~%-12345X"));
+    EXPECT_EQ(SecurityJob(c.state(), t, o), JobHead + E("~%u5WADMIN~%p2Wpw~%u1S~%v1D~%i0T~%v0D~%u0S") + JobTail);
 }
 
 TEST(SecurityJob, EachOptionAlone)

@@ -42,14 +42,12 @@ namespace {
 // Head, login (when user is given), inner, logout, tail.
 QByteArray framedJob(const QByteArray &inner, const QString &user, const QString &password)
 {
-    const QByteArray head = E("~%-12345X@PJL ENTER LANGUAGE=PCL\r\n~E");
-    const QByteArray tail = E("~E~%-12345X");
     if (user.isEmpty())
-        return head + inner + tail;
+        return JobHead + inner + JobTail;
     const QByteArray u = user.toLatin1(), p = password.toLatin1();
     const QByteArray login = E("~%u") + QByteArray::number(u.size()) + 'W' + u + E("~%p") +
                              QByteArray::number(p.size()) + 'W' + p + E("~%u1S");
-    return head + login + inner + E("~%u0S") + tail;
+    return JobHead + login + inner + E("~%u0S") + JobTail;
 }
 }  // namespace
 
@@ -62,6 +60,8 @@ QByteArray CommandJobBytes(const QByteArray &command, const QString &user, const
 {
     return framedJob(command, user, password);
 }
+
+QByteArray PlainJobBytes(const QByteArray &body) { return framedJob(body, {}, {}); }
 
 QByteArray sendAndTakeJob(TestContext &t, QAbstractButton *button, const QString &confirmation)
 {

@@ -20,15 +20,22 @@ void type(QLineEdit *box, const QString &text);
 
 // A job text with "~" standing for the escape character.
 QByteArray E(const char *text);
+// The universal exit, and the job head and tail around it, as the printer gets them: written
+// here once, independent of the program's framing code.
+inline const QByteArray UniversalExit = E("~%-12345X");
+inline const QByteArray JobHead = UniversalExit + E("@PJL ENTER LANGUAGE=PCL\r\n~E");
+inline const QByteArray JobTail = E("~E") + UniversalExit;
+// The head and tail of a settings job without login.
+inline const QByteArray SettingsHead = JobHead + "\x1b%v1D";
+inline const QByteArray SettingsTail = "\x1b%v0D" + JobTail;
 // The settings job around body: the job head, the login when user is given, the settings
 // bracket, the logout and the job tail, as the printer gets them.
 QByteArray SettingsJobBytes(const QByteArray &body, const QString &user = {}, const QString &password = {});
 // The command job around command: the job head, the login when user is given, the command,
 // the logout and the job tail (no settings bracket).
 QByteArray CommandJobBytes(const QByteArray &command, const QString &user = {}, const QString &password = {});
-// The head and tail of a settings job without login.
-inline const QByteArray SettingsHead = QByteArrayLiteral("\x1b%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1b" "E\x1b%v1D");
-inline const QByteArray SettingsTail = QByteArrayLiteral("\x1b%v0D\x1b" "E\x1b%-12345X");
+// The plain job around body: the job head, the body and the job tail.
+QByteArray PlainJobBytes(const QByteArray &body);
 
 // Clicks the button, answers the confirmation message when one is given, and returns the job
 // the spooler double took. Fails the test unless exactly one job went out and, with a
