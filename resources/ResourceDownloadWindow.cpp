@@ -18,6 +18,44 @@
 #include <algorithm>
 #include <new>
 
+ResourceWindowRow MacroWindowRow()
+{
+    ResourceWindowRow r;
+    r.filter = QStringLiteral("Macro / Form Files (*.pcl;*.mac;*.frm;*.ovl)|*.pcl;*.mac;*.frm;*.ovl|All Files (*.*)|*.*");
+    r.kind = ResourceKind::Macro;
+    r.sharedId = &AppState::MacroID;
+    r.idBoxName = QStringLiteral("txtMacroID");
+    r.idLabelName = QStringLiteral("lblMacroID");
+    r.folderTip = QStringLiteral("Location of form and macro files to be downloaded to the printer");
+    r.listTip = QStringLiteral("List of form and macro files to be downloaded to the printer");
+    r.idFrameTip = QStringLiteral("The first form or macro ID number to be used - automatically increments for next form or macro");
+    r.idBoxTip = QStringLiteral("valid ID range is 0 to 32767");
+    r.nothingChosen = QStringLiteral("Please click Open from the File menu to select Macros / Forms.");
+    r.overflow = QStringLiteral("Macro ID will exceed maximum value of 32767.") + QLatin1Char('\n') + QStringLiteral("Please adjust to accomodate total number of Macros selected.");
+    r.badId = QStringLiteral("Macro ID is not within the valid range of 0 to 32767.") + QLatin1Char('\n') + QStringLiteral("Reverting to previous Macro ID value.");
+    r.confirmation = QStringLiteral("The Macros / Forms have been sent to the selected printer.");
+    return r;
+}
+
+ResourceWindowRow SoftFontWindowRow()
+{
+    ResourceWindowRow r;
+    r.filter = QStringLiteral("Font Files (*.sfp;*.sfl;*.z15)|*.sfp;*.sfl;*.z15|All Files (*.*)|*.*");
+    r.kind = ResourceKind::SoftFont;
+    r.sharedId = &AppState::FontID;
+    r.idBoxName = QStringLiteral("txtFontID");
+    r.idLabelName = QStringLiteral("lblFontID");
+    r.folderTip = QStringLiteral("Location of font files to be downloaded to the printer");
+    r.listTip = QStringLiteral("List of font files to be downloaded to the printer");
+    r.idFrameTip = QStringLiteral("The first font ID number to be used - automatically increments for next font");
+    r.idBoxTip = QStringLiteral("valid ID range is 0 to 32767");
+    r.nothingChosen = QStringLiteral("Please click Open from the File menu to select Fonts.");
+    r.overflow = QStringLiteral("Font ID will exceed maximum value of 32767.") + QLatin1Char('\n') + QStringLiteral("Please adjust to accomodate total number of Fonts selected.");
+    r.badId = QStringLiteral("The Font ID is not within the valid range of 0 to 32767.") + QLatin1Char('\n') + QStringLiteral("Reverting to previous Font ID value.");
+    r.confirmation = QStringLiteral("The Fonts have been sent to the selected printer.");
+    return r;
+}
+
 namespace {
 
 constexpr int IdMaxLength = 5;

@@ -60,6 +60,11 @@ struct ResourceWindowRow {
     QString nothingChosen, overflow, badId, confirmation;
 };
 
+// What the two macro windows and the two font windows share: the files, the identifier, the
+// tips and the messages. Each window adds its name, caption, Help and options.
+ResourceWindowRow MacroWindowRow();
+ResourceWindowRow SoftFontWindowRow();
+
 // Made as Loaded<W> of one of the five windows.
 class ResourceDownloadWindow : public ResourceWindow {
     Q_OBJECT

@@ -4,30 +4,17 @@ namespace {
 
 ResourceWindowRow windowRow()
 {
-    ResourceWindowRow r;
+    ResourceWindowRow r = SoftFontWindowRow();
     r.name = QStringLiteral("frmDownloadSoftfont");
     r.caption = QStringLiteral("Install Fonts");
     r.tag = QStringLiteral("Install Fonts");
-    r.filter = QStringLiteral("Font Files (*.sfp;*.sfl;*.z15)|*.sfp;*.sfl;*.z15|All Files (*.*)|*.*");
     r.helpShown = true;
-    r.kind = ResourceKind::SoftFont;
-    r.sharedId = &AppState::FontID;
-    r.idBoxName = QStringLiteral("txtFontID");
-    r.idLabelName = QStringLiteral("lblFontID");
     r.rule = OptionRule::Stored;
     r.options = {QStringLiteral("Secure File System"), QStringLiteral("Public File System"), QStringLiteral("Temporary Memory")};
     r.optionTips = {QStringLiteral("Store these fonts in the Secure area of the Flash file system"), QStringLiteral("Store these fonts in the Public area of the Flash file system"), QStringLiteral("Download these fonts in the printer's memory (temporary)")};
     r.choices = {{false, true}, {true, true}, {false, false}};
     r.noOption = {false, false};
     r.startOption = -1;
-    r.folderTip = QStringLiteral("Location of font files to be downloaded to the printer");
-    r.listTip = QStringLiteral("List of font files to be downloaded to the printer");
-    r.idFrameTip = QStringLiteral("The first font ID number to be used - automatically increments for next font");
-    r.idBoxTip = QStringLiteral("valid ID range is 0 to 32767");
-    r.nothingChosen = QStringLiteral("Please click Open from the File menu to select Fonts.");
-    r.overflow = QStringLiteral("Font ID will exceed maximum value of 32767.") + QLatin1Char('\n') + QStringLiteral("Please adjust to accomodate total number of Fonts selected.");
-    r.badId = QStringLiteral("The Font ID is not within the valid range of 0 to 32767.") + QLatin1Char('\n') + QStringLiteral("Reverting to previous Font ID value.");
-    r.confirmation = QStringLiteral("The Fonts have been sent to the selected printer.");
     return r;
 }
 
