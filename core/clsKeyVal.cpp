@@ -88,34 +88,13 @@ void clsKeyVal::rebuildSlots(qsizetype count)
         const Rec &r = m_recs.at(i);
         if (r.key < 0)
             continue;
-        const QStringView key = keyOf(r);
-        qsizetype s = qsizetype(h) & mask;
-        for (;; s = (s + 1) & mask) {
-            const quint64 slot = m_slots.at(s);
-            if (slot == 0) {
-                ++m_live;
-                break;
-            }
-            Rec &old = m_recs[qsizetype(slot & 0xffffffffu) - 1];
-            if ((slot >> 32) == h && sameKey(keyOf(old), key)) {
-                old.key = -1;
-                break;
-            }
-        }
-        m_slots[s] = h << 32 | quint64(i + 1);
+        place(keyOf(r), h, i);
     }
 }
 
-void clsKeyVal::add(const Rec &rec)
+void clsKeyVal::place(QStringView key, quint64 h, qsizetype index)
 {
-    m_cacheValid = false;
-    if (m_recs.size() >= std::numeric_limits<qint32>::max() - 1)
-        throw std::bad_alloc();
-    if ((m_live + 1) * 4 > m_slots.size() * 3)
-        rebuildSlots(std::max<qsizetype>(m_live + 1, m_slots.size()));
     const qsizetype mask = m_slots.size() - 1;
-    const QStringView key = keyOf(rec);
-    const quint64 h = caseBlindHash(key);
     qsizetype s = qsizetype(h) & mask;
     for (;; s = (s + 1) & mask) {
         const quint64 slot = m_slots.at(s);
@@ -129,7 +108,18 @@ void clsKeyVal::add(const Rec &rec)
             break;
         }
     }
-    m_slots[s] = h << 32 | quint64(m_recs.size() + 1);
+    m_slots[s] = h << 32 | quint64(index + 1);
+}
+
+void clsKeyVal::add(const Rec &rec)
+{
+    m_cacheValid = false;
+    if (m_recs.size() >= std::numeric_limits<qint32>::max() - 1)
+        throw std::bad_alloc();
+    if ((m_live + 1) * 4 > m_slots.size() * 3)
+        rebuildSlots(std::max<qsizetype>(m_live + 1, m_slots.size()));
+    const QStringView key = keyOf(rec);
+    place(key, caseBlindHash(key), m_recs.size());
     // Reserved in doubling steps, so the list never grows by single places.
     if (m_recs.size() == m_recs.capacity())
         m_recs.reserve(std::max<qsizetype>(16, m_recs.capacity() * 2));

@@ -61,6 +61,8 @@ private:
     qsizetype find(QStringView key) const;  // index of the live record, or -1
     void add(const Rec &rec);               // appends; a live record of the same key dies
     void rebuildSlots(qsizetype count);
+    // Puts record index (key, hash h) in its slot; a live record of the same key dies.
+    void place(QStringView key, quint64 h, qsizetype index);
     // Appends the records of a file's text; false when one is damaged.
     static bool parseRecords(const QString &text, const QString &sep, QList<Rec> &recs);
     void compact();
