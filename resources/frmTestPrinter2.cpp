@@ -187,7 +187,7 @@ void frmTestPrinter2::mnuEnableAdvanced_Click()
     mnuEnableAdvanced->setChecked(!wasOn);
     m_data.advanced = !wasOn;
     (void)ctx.platform.settings->save(scripts::Section, scripts::IfcAdvanced,
-                                        wasOn ? QStringLiteral("0") : QStringLiteral("1"));
+                                      wasOn ? QStringLiteral("0") : QStringLiteral("1"));
     ApplyInterfaceMode();
     Products_Refresh();
 }
