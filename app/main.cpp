@@ -1,12 +1,9 @@
 // ZORV Printer Utility: wires the real platform services and starts the program.
 #include "appstate.h"
-#include "featuresWindows.h"
 #include "frmMain.h"
 #include "modMain.h"
-#include "netlineWindows.h"
 #include "platform.h"
-#include "resourcesWindows.h"
-#include "securityWindows.h"
+#include "windowLibraries.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -75,10 +72,7 @@ int main(int argc, char **argv)
     QtTcpFactory tcp;
 
     AppContext ctx;
-    RegisterSecurityWindows();
-    RegisterFeaturesWindows();
-    RegisterResourcesWindows();
-    RegisterNetlineWindows();
+    RegisterWindowLibraries();
     ctx.platform = {&spooler, &printers, &settings, &dialogs, &pagePrinter, &help, &shell, &clock, &random, &tcp};
 
     const QString appPath = QCoreApplication::applicationDirPath();

@@ -1,12 +1,9 @@
 // Every password box of the program, in every window and wizard page, shows "*" per character.
 #include "doubles.h"
-#include "featuresWindows.h"
 #include "frmMain.h"
 #include "frmUsers.h"
 #include "frmVerify.h"
-#include "netlineWindows.h"
-#include "resourcesWindows.h"
-#include "securityWindows.h"
+#include "windowLibraries.h"
 #include "windowRegistry.h"
 #include "wizardPages.h"
 
@@ -25,10 +22,7 @@ TEST(PasswordBoxes, EveryPasswordBoxShowsAStarPerCharacter)
     form.endProgram = [] {};
     ASSERT_TRUE(form.Form_Load());
     t.state().ProductCode = 2;
-    RegisterSecurityWindows();
-    RegisterFeaturesWindows();
-    RegisterResourcesWindows();
-    RegisterNetlineWindows();
+    RegisterWindowLibraries();
     t.dialogs.acceptUnscriptedMessages = true;  // what a window's load may say
 
     std::vector<std::unique_ptr<QDialog>> windows;

@@ -2,12 +2,9 @@
 // the window keeps its file, caption, folder and unsaved state.
 #include "SettingsWindow.h"
 #include "doubles.h"
-#include "featuresWindows.h"
 #include "frmMain.h"
-#include "netlineWindows.h"
-#include "resourcesWindows.h"
-#include "securityWindows.h"
 #include "tmpfs.h"
+#include "windowLibraries.h"
 #include "windowRegistry.h"
 
 #include <QDir>
@@ -29,10 +26,7 @@ protected:
     {
         t.setPrinters({QStringLiteral("MICR-1")});
         t.state().ProductCode = 2;
-        RegisterSecurityWindows();
-        RegisterFeaturesWindows();
-        RegisterResourcesWindows();
-        RegisterNetlineWindows();
+        RegisterWindowLibraries();
         t.dialogs.acceptUnscriptedMessages = true;  // what a window's load may say
     }
     void TearDown() override { ClearWindowRegistry(); }

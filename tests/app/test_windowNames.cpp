@@ -1,10 +1,7 @@
 // The main window's items that open windows ask for names that the built libraries register.
 #include "doubles.h"
-#include "featuresWindows.h"
 #include "frmMain.h"
-#include "netlineWindows.h"
-#include "resourcesWindows.h"
-#include "securityWindows.h"
+#include "windowLibraries.h"
 #include "windowRegistry.h"
 
 #include <QAction>
@@ -24,10 +21,7 @@ TEST(WindowNames, EveryWindowItemOpensAWindowOfABuiltLibrary)
     t.state().MainForm = &form;
     form.endProgram = [] {};
     ASSERT_TRUE(form.Form_Load());
-    RegisterSecurityWindows();
-    RegisterFeaturesWindows();
-    RegisterResourcesWindows();
-    RegisterNetlineWindows();
+    RegisterWindowLibraries();
     // A window's load may have something to say; this test looks only at which window opens.
     t.dialogs.acceptUnscriptedMessages = true;
 

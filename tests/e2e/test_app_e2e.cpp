@@ -17,19 +17,19 @@
 
 namespace {
 
-// Runs a CUPS client tool against the private spooler; its exit code (-1 when it did not finish).
-int cupsTool(const E2eSpooler &s, const QString &program, const QStringList &args, QString *output = nullptr)
+// Starts the program offscreen against the private spooler, its home and settings folder given.
+void startProgram(QProcess &app, const QString &exe, const E2eSpooler &s, const QString &home, const QString &configHome)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CUPS_SERVER"), s.server);
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    if (!p.waitForFinished(15000))
-        return -1;
-    if (output)
-        *output = QString::fromUtf8(p.readAllStandardOutput());
-    return p.exitCode();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QString());
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(exe, {});
 }
 
 QStringList spoolerQueues(const E2eSpooler &s)
@@ -115,16 +115,7 @@ TEST(AppE2e, ProgramListsTheSpoolersQueuesAndSavesTheirTypes)
     }
 
     QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CUPS_SERVER"), s.server);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QString());
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(exe, {});
+    startProgram(app, exe, s, home.path(), home.path() + QStringLiteral("/config"));
     ASSERT_TRUE(app.waitForStarted(10000));
     // Up and past the splash; a termination request during the load would wait for its end anyway.
     EXPECT_FALSE(app.waitForFinished(3500)) << app.readAll().toStdString();
@@ -171,16 +162,7 @@ TEST(AppE2e, TerminationWhileTheExitsMessageWaitsEndsTheProgram)
 
     QTemporaryDir home;
     QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CUPS_SERVER"), s.server);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QString());
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(exe, {});
+    startProgram(app, exe, s, home.path(), config.path());
     ASSERT_TRUE(app.waitForStarted(10000));
     EXPECT_FALSE(app.waitForFinished(3500)) << app.readAll().toStdString();
     ASSERT_EQ(app.state(), QProcess::Running);

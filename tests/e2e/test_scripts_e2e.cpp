@@ -19,20 +19,6 @@
 
 namespace {
 
-int cupsTool(const E2eSpooler &s, const QString &program, const QStringList &args, QString *output = nullptr)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CUPS_SERVER"), s.server);
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    if (!p.waitForFinished(15000))
-        return -1;
-    if (output)
-        *output = QString::fromUtf8(p.readAllStandardOutput());
-    return p.exitCode();
-}
-
 // The capture port behind a queue of the private spooler, or 0.
 int capturePort(const E2eSpooler &s, const QString &queue)
 {

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
@@ -124,4 +126,18 @@ E2eContext::E2eContext(const E2eSpooler &spooler, qint16 productCode, const QStr
     ctx.state.ProductCode = productCode;
     ctx.state.UseLogin = true;
     ctx.state.AdminPassword = adminPassword;
+}
+
+int cupsTool(const E2eSpooler &s, const QString &program, const QStringList &args, QString *output)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), s.server);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(15000))
+        return -1;
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput());
+    return p.exitCode();
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <gtest/gtest.h>
 #include <optional>
@@ -46,6 +47,10 @@ bool e2eStrict();
                          << E2eSpooler::missingReason().toStdString();                              \
     }                                                                                               \
     const E2eSpooler &var = *var##_maybe
+
+// Runs a CUPS client tool (lpstat, lpadmin) against the spooler; its exit code, -1 when it
+// did not finish in 15 s. output: its standard output.
+int cupsTool(const E2eSpooler &s, const QString &program, const QStringList &args, QString *output = nullptr);
 
 // Points libcups at another server for the current thread, and back to CUPS_SERVER afterwards.
 class ServerOverride {
