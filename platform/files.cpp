@@ -26,10 +26,6 @@ QString tooLarge(qint64 maxSize)
                : QStringLiteral("the file is larger than %1 bytes").arg(maxSize);
 }
 
-} // namespace
-
-namespace {
-
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // "<path>.XXXXXX" with six random letters and digits.
