@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <sys/stat.h>
 
 // Keys may hold '/' (printer instances); QSettings would read that as a group,
 // so names are stored percent-encoded and decoded on the way out.
@@ -206,15 +208,48 @@ QString whyNotWritten(const QString &path)
     return {};
 }
 
+// Why the store's path cannot be used, or empty: a regular file (or a link to one) is read,
+// and so is nothing at all (the store starts empty). Anything else would block Qt's open (a
+// FIFO) or never end its read (a device), and is looked at only, never opened.
+QString unusableReason(const QString &path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("it is a folder, not a file");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("it is a named pipe (FIFO), not a file");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("it is a device, not a file");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("it is a socket, not a file");
+    return QStringLiteral("it is not a regular file");
+}
+
+const QString AppName = QStringLiteral("zorv-printer-utility");
+
 } // namespace
 
 bool IniReadsBackWhole(const QByteArray &text) { return linesReadBackWhole(text.cbegin(), text.cend()); }
 
-QSettingsStore::QSettingsStore(const QString &iniPath)
+QString UserSettingsStorePath()
 {
+    // Where QSettings keeps a user-scope INI file of this organisation and application.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + AppName +
+           QLatin1Char('/') + AppName + QStringLiteral(".ini");
+}
+
+QSettingsStore::QSettingsStore(const QString &iniPath)
+    : m_path(QFileInfo(iniPath.isEmpty() ? UserSettingsStorePath() : iniPath).absoluteFilePath())
+{
+    m_unusable = unusableReason(m_path);
+    if (!m_unusable.isEmpty()) {
+        m_broken = true;  // the defaults, and nothing written
+        return;
+    }
     const auto open = [&iniPath](QSettings::Format format) {
-        const QString app = QStringLiteral("zorv-printer-utility");
-        return iniPath.isEmpty() ? std::make_unique<QSettings>(format, QSettings::UserScope, app, app)
+        return iniPath.isEmpty() ? std::make_unique<QSettings>(format, QSettings::UserScope, AppName, AppName)
                                  : std::make_unique<QSettings>(iniPath, format);
     };
     // Qt reads its own INI format section by section, as the sections are asked for. QSettings
@@ -231,6 +266,8 @@ QSettingsStore::~QSettingsStore() { (void)flush(); }
 
 QString QSettingsStore::get(const QString &section, const QString &name, const QString &defaultValue)
 {
+    if (!m_settings)
+        return defaultValue;
     return m_settings->value(enc(section) + QLatin1Char('/') + enc(name), defaultValue).toString();
 }
 
@@ -245,6 +282,8 @@ bool QSettingsStore::save(const QString &section, const QString &name, const QSt
 QList<QPair<QString, QString>> QSettingsStore::getAll(const QString &section)
 {
     QList<QPair<QString, QString>> out;
+    if (!m_settings)
+        return out;
     m_settings->beginGroup(enc(section));
     const QStringList keys = m_settings->childKeys();
     for (const QString &k : keys)
@@ -278,10 +317,14 @@ QString QSettingsStore::flush()
 
 QString QSettingsStore::problem() const
 {
+    if (!m_unusable.isEmpty())
+        return QStringLiteral("The settings file %1 cannot be used: %2. The program runs with its default settings "
+                              "and leaves that path alone; settings will not be saved this run.")
+            .arg(m_path, m_unusable);
     if (!m_broken)
         return {};
     return QStringLiteral("The settings file %1 could not be read; settings will not be saved this run.")
         .arg(m_settings->fileName());
 }
 
-QString QSettingsStore::fileName() const { return m_settings->fileName(); }
+QString QSettingsStore::fileName() const { return m_settings ? m_settings->fileName() : m_path; }

@@ -27,7 +27,9 @@ public:
 // through a temporary that is flushed and checked before it replaces the file, so a full disk
 // leaves the old file whole. A file that would not read back whole (a quote or line
 // continuation that swallows the lines after it, a line that is neither a section, a value nor
-// a comment) is never rewritten.
+// a comment) is never rewritten. A path that holds something other than a regular file (a
+// folder, a FIFO, a device, or a link to one) is never opened: the store then gives the
+// defaults, takes no changes and says why in problem().
 class QSettingsStore : public ISettingsStore {
 public:
     // An empty path uses the per-user location under the program's name.
@@ -42,9 +44,14 @@ public:
     QString fileName() const;
 
 private:
-    std::unique_ptr<QSettings> m_settings;
+    QString m_path;      // the file, as checked before anything opened it
+    QString m_unusable;  // why that path is no file, or empty
+    std::unique_ptr<QSettings> m_settings;  // none when the path is unusable
     bool m_broken = false;
 };
+
+// The per-user store's file: what QSettings takes for a user-scope INI file of this program.
+QString UserSettingsStorePath();
 
 // Whether Qt's INI reader takes the whole text as it stands: no logical line runs over a line
 // break (an open quote, a backslash at a line end) and every line is a section, "name=value",

@@ -10,8 +10,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +61,89 @@ TEST(SettingsStore, GarbledFileDoesNotStopTheProgram)
     s.getAll(QStringLiteral("Product Type"));
     s.get(QStringLiteral("Folders Last"), QStringLiteral("x"));
     SUCCEED();
+}
+
+// What a path is, links followed or not: "folder", "fifo", "device", "link to <target>", "file".
+std::string kindOf(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return "link to " + info.symLinkTarget().toStdString();
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return "nothing";
+    return S_ISDIR(st.st_mode) ? "folder" : S_ISFIFO(st.st_mode) ? "fifo" : S_ISREG(st.st_mode) ? "file" : "other";
+}
+
+TEST(SettingsStore, APathThatIsNoFileIsNeverOpenedAndGivesTheDefaults)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("s.ini"));
+    const struct {
+        const char *what;
+        std::function<bool()> make;
+        QString reason;
+    } cases[] = {
+        // Read without end, then out of memory.
+        {"a link to /dev/zero", [&] { return QFile::link(QStringLiteral("/dev/zero"), ini); },
+         QStringLiteral("it is a device, not a file")},
+        // Its open waits for a writer that never comes.
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(ini).constData(), 0600) == 0; },
+         QStringLiteral("it is a named pipe (FIFO), not a file")},
+        {"a folder", [&] { return QDir().mkpath(ini); }, QStringLiteral("it is a folder, not a file")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make());
+        const std::string before = kindOf(ini);
+        {
+            QSettingsStore s(ini);
+            EXPECT_EQ(s.problem(), QStringLiteral("The settings file %1 cannot be used: %2. The program runs with its "
+                                                  "default settings and leaves that path alone; settings will not be "
+                                                  "saved this run.")
+                                       .arg(ini, c.reason));
+            EXPECT_EQ(s.fileName(), ini);
+            EXPECT_EQ(s.get(QStringLiteral("Folders Last"), QStringLiteral("x"), QStringLiteral("/def")),
+                      QStringLiteral("/def"));
+            EXPECT_TRUE(s.getAll(QStringLiteral("Product Type")).isEmpty());
+            EXPECT_FALSE(s.deleteSection(QStringLiteral("Product Type")));
+            EXPECT_FALSE(s.save(QStringLiteral("Product Type"), QStringLiteral("A"), QStringLiteral("MICR Printer")));
+            EXPECT_EQ(s.flush(), QString());
+        }
+        // Neither written through nor replaced, and nothing left beside it.
+        EXPECT_EQ(kindOf(ini), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("s.ini")});
+        if (before == "folder") {
+            EXPECT_TRUE(QDir(ini).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+            ASSERT_TRUE(QDir(ini).removeRecursively());
+        } else {
+            ASSERT_TRUE(QFile::remove(ini));
+        }
+    }
+}
+
+TEST(SettingsStore, ThePerUserStoreIsCheckedAtTheFileQtWouldOpen)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path())));
+    const QString ini = home.path() + QStringLiteral("/zorv-printer-utility/zorv-printer-utility.ini");
+    EXPECT_EQ(UserSettingsStorePath(), ini);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).path()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    {
+        QSettingsStore s;
+        EXPECT_TRUE(s.problem().startsWith(QStringLiteral("The settings file %1 cannot be used: ").arg(ini)))
+            << s.problem().toStdString();
+    }
+    EXPECT_EQ(kindOf(ini), "fifo");
+    // A regular file there is the one Qt reads.
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(writeFile(ini, "[Product%20Type]\nA=MICR Printer\n"));
+    QSettingsStore s;
+    EXPECT_EQ(s.problem(), QString());
+    EXPECT_EQ(s.fileName(), ini);
+    EXPECT_EQ(s.get(QStringLiteral("Product Type"), QStringLiteral("A")), QStringLiteral("MICR Printer"));
 }
 
 TEST(SettingsStore, FullDiskKeepsTheFileWholeAndSaysWhy)
