@@ -59,12 +59,13 @@ bool writeAll(int fd, const QByteArray &bytes)
 QString WriteFileSafely(const QString &path, const QByteArray &bytes, bool ownerOnly)
 {
     // The checks and the choice of the file replaced are those of QSaveFile: an existing file
-    // must be writable, and a link is followed to the file it names.
+    // must be writable, and a link is followed to the file it names. The caller names the
+    // path; a refusal gives the system's reason.
     QFileInfo existing(path);
-    if (existing.exists() && !existing.isWritable())
-        return QStringLiteral("Existing file %1 is not writable").arg(path);
+    if (existing.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return systemError(errno);
     if (existing.isDir())
-        return QStringLiteral("Filename refers to a directory");
+        return systemError(EISDIR);
     QString target = path;
     if (existing.isSymLink()) {
         int depth = 128;

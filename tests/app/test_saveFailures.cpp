@@ -157,3 +157,29 @@ TEST_F(SaveFailures, SaveAndSaveAsOnAFullDiskSayWhyAndKeepTheOldFile)
     }
     EXPECT_TRUE(t.dialogs.allAnswersUsed());
 }
+
+TEST_F(SaveFailures, SaveOverAFileOnAReadOnlyMountNamesThePathOnceWithTheSystemsReason)
+{
+    ZORV_REQUIRE_TMPFS(fs, 1024);
+    const QString reason = systemText(EROFS);
+    for (const auto &[name, w] : windows()) {
+        SCOPED_TRACE(name.toStdString());
+        t.dialogs.log.clear();
+        const QString file = fs.path() + QLatin1Char('/') + name + QStringLiteral(".set");
+        t.dialogs.answerSave(file);
+        ASSERT_EQ(w->SaveSettingsAs(), SettingsWindow::SaveOutcome::Saved);
+        const Kept kept = keptOf(t, *w);
+        t.dialogs.log.clear();
+
+        ASSERT_TRUE(fs.setReadOnly(true));
+        w->FileSaved = false;
+        w->mnuFileSave->trigger();
+        expectKept(t, *w, kept, onlyMessage(), file, reason);
+        t.dialogs.answerSave(file);  // Save As onto the same file
+        w->mnuFileSaveAs->trigger();
+        expectKept(t, *w, kept, onlyMessage(), file, reason);
+        ASSERT_TRUE(fs.setReadOnly(false));
+        w->FileSaved = true;
+    }
+    EXPECT_TRUE(t.dialogs.allAnswersUsed());
+}

@@ -526,6 +526,27 @@ TEST_F(SequentialWindow, AFailedWriteTellsThePathAndStaysUnsaved)
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+TEST_F(SequentialWindow, SaveAsDefaultOverAFileOnAReadOnlyMountGivesTheSystemsReason)
+{
+    ZORV_REQUIRE_TMPFS(fs, 256);
+    t.state().UserDataDir = fs.path() + QStringLiteral("/UserData");
+    open();
+    enter(w->edtField, "1");
+    w->mnuFileSaveAsDef_Click();
+    expectMessages({});
+    const QByteArray before = readFile(defaultFile());
+    ASSERT_TRUE(fs.setReadOnly(true));
+    enter(w->edtField, "2");
+    w->mnuFileSaveAsDef_Click();
+    const QList<Msg> got = takeMessages();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].text, SaveFailedMessage(w->DefaultFile, QStringLiteral("Read-only file system")));
+    EXPECT_EQ(got[0].text.count(QDir::toNativeSeparators(w->DefaultFile)), 1);
+    EXPECT_FALSE(w->FileSaved);
+    ASSERT_TRUE(fs.setReadOnly(false));
+    EXPECT_EQ(readFile(defaultFile()), before);
+}
+
 TEST_F(SequentialWindow, SaveQuestionStandAloneAndInTheWizard)
 {
     // Stand-alone: Yes and No only; Yes saves.

@@ -82,11 +82,25 @@ TEST(SafeWrite, KeepsTheRightsAndLinksOfWhatItReplaces)
     EXPECT_EQ(readFile(file("real/b.lst")), QByteArray("through"));
 
     // What cannot be written is told, and nothing is left behind.
-    EXPECT_EQ(WriteFileSafely(file("real"), "x", false), QStringLiteral("Filename refers to a directory"));
+    EXPECT_EQ(WriteFileSafely(file("real"), "x", false), QStringLiteral("Is a directory"));
     EXPECT_EQ(WriteFileSafely(file("none/x.lst"), "x", false), QStringLiteral("No such file or directory"));
     EXPECT_EQ(entries(dir.path()),
               (QStringList{"dangling.lst", "group.lst", "link.lst", "new.lst", "new.psf", "real", "wide.psf"}));
     EXPECT_EQ(entries(file("real")), (QStringList{"a.lst", "b.lst"}));
+}
+
+TEST(SafeWrite, AnExistingFileThatCannotBeReplacedGivesTheSystemsReason)
+{
+    ZORV_REQUIRE_TMPFS(fs, 256);
+    const QString path = fs.path() + QStringLiteral("/settings.nsf");
+    ASSERT_EQ(WriteFileSafely(path, "old", true), QString());
+    ASSERT_TRUE(fs.setReadOnly(true));
+    EXPECT_EQ(WriteFileSafely(path, "new", true), QStringLiteral("Read-only file system"));
+    EXPECT_EQ(WriteFileSafely(fs.path() + QStringLiteral("/other.nsf"), "new", true),
+              QStringLiteral("Read-only file system"));
+    ASSERT_TRUE(fs.setReadOnly(false));
+    EXPECT_EQ(readFile(path), QByteArray("old"));
+    EXPECT_EQ(entries(fs.path()), QStringList{QStringLiteral("settings.nsf")});
 }
 
 TEST(WholeRead, OnlyRegularFilesWithinTheLimit)

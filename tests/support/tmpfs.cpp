@@ -56,6 +56,12 @@ bool SmallTmpfs::fillLeaving(int pages)
 
 void SmallTmpfs::release() { QFile::remove(fillerOf(path())); }
 
+bool SmallTmpfs::setReadOnly(bool readOnly)
+{
+    return m_mounted && ::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs",
+                                MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
+}
+
 ReadOnlyFolder::ReadOnlyFolder()
 {
     if (SmallTmpfs::canMount()) {

@@ -19,6 +19,8 @@ public:
     bool fillLeaving(int pages);
     // Removes the filler again.
     void release();
+    // Mounts it again, read-only or writable, with what it holds.
+    bool setReadOnly(bool readOnly);
 
     // Mounting needs root: without it the test is skipped, unless CI=true.
     static bool canMount();
