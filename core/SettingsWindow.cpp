@@ -272,7 +272,7 @@ bool SettingsWindow::OpenSettingsFile(const QString &path)
             tell(QStringLiteral("The file \"%1\" could not be read: %2.").arg(QDir::toNativeSeparators(path), error),
                  m_params.fileTitle, MsgIcon::Exclamation);
         else
-            tell(WrongFileMessage, m_params.fileTitle, m_params.wrongFileIcon);
+            tell(WrongFileText(error), m_params.fileTitle, m_params.wrongFileIcon);
         return false;
     }
     if (m_params.openMarksSaved) {

@@ -175,6 +175,13 @@ protected:
     // it must have changed nothing. The defaults do the KeyVal and Lines layouts.
     [[nodiscard]] virtual QString WriteFile(const QString &path);
     [[nodiscard]] virtual ReadStatus ReadFile(const QString &path, QString *error);
+    // The message for a file ReadFile refused (WrongFile or Corrupt), given the *error it left;
+    // default: WrongFileMessage alone.
+    virtual QString WrongFileText(const QString &error) const
+    {
+        (void)error;
+        return WrongFileMessage;
+    }
     // The save question's text; default from the params.
     virtual QString SaveQuestionText(SaveQuestionFor when) const;
     // After a successful Open (when openMarksSaved): default moves the focus to "Update Printer"

@@ -9,6 +9,7 @@
 #include "modOutput.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -450,10 +451,19 @@ ReadStatus frmUsers::ReadFile(const QString &path, QString *error)
         return ReadStatus::Unreadable;
     }
     UserList list;
-    const ReadStatus st = ReadUpl(std::move(bytes), m_maxEntries, ctx.state.AdminUser, ctx.state.PasswordChars, &list);
+    QString twice;
+    const ReadStatus st =
+        ReadUpl(std::move(bytes), m_maxEntries, ctx.state.AdminUser, ctx.state.PasswordChars, &list, &twice);
     if (st == ReadStatus::Ok)
         setList(list);
+    else if (!twice.isEmpty())
+        *error = QStringLiteral("The file \"%1\" gives the name \"%2\" twice.").arg(QDir::toNativeSeparators(path), twice);
     return st;
+}
+
+QString frmUsers::WrongFileText(const QString &error) const
+{
+    return error.isEmpty() ? WrongFileMessage : WrongFileMessage + QLatin1Char('\n') + error;
 }
 
 void frmUsers::AfterOpen()

@@ -57,6 +57,8 @@ protected:
     void ResetOptions() override;
     QString WriteFile(const QString &path) override;
     ReadStatus ReadFile(const QString &path, QString *error) override;
+    // A list that gives a name twice: the wrong-file text, then the file and the name.
+    QString WrongFileText(const QString &error) const override;
     void AfterOpen() override;
     bool BuildReport(ReportForm &form) override;
     QString ReportInfoText() const override;

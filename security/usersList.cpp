@@ -123,7 +123,7 @@ QString UplWriteProblem(const UserList &list, const QString &adminUser, const QS
 }
 
 ReadStatus ReadUpl(QByteArray bytes, int maxEntries, const QString &adminUser, const QString &passwordChars,
-                   UserList *out)
+                   UserList *out, QString *twice)
 {
     // The scrambled text comes in pairs of bytes and ends with an unscrambled CR LF; the whole
     // content is unscrambled, so the CR LF becomes one character after the last record.
@@ -159,9 +159,12 @@ ReadStatus ReadUpl(QByteArray bytes, int maxEntries, const QString &adminUser, c
         QString password = QString::fromLatin1(record.sliced(bar + 1));
         if (!nameProblem(name, chars).isEmpty() || !textProblem(password, chars, "password").isEmpty())
             return ReadStatus::WrongFile;
-        if ((list.size() == 0) != (name == adminUser))
+        if (seen.contains(name)) {
+            if (twice)
+                *twice = name;
             return ReadStatus::WrongFile;
-        if (seen.contains(name))
+        }
+        if ((list.size() == 0) != (name == adminUser))
             return ReadStatus::WrongFile;
         seen.insert(name);
         list.names << std::move(name);

@@ -83,7 +83,8 @@ QString UplWriteProblem(const UserList &list, const QString &adminUser, const QS
 
 // Reads a ".upl" file's bytes. WrongFile (list untouched) for a file without the tag, with a
 // broken record, a name or password the window would not take, no record, a first name other
-// than adminUser, or a name given twice (compared exactly, as the window compares names). With
-// maxEntries 1 only the first record is read; otherwise every record is, even beyond the maximum.
+// than adminUser, or a name given twice (compared exactly, as the window compares names; that
+// name in *twice). With maxEntries 1 only the first record is read; otherwise every record is,
+// even beyond the maximum.
 ReadStatus ReadUpl(QByteArray bytes, int maxEntries, const QString &adminUser, const QString &passwordChars,
-                   UserList *out);
+                   UserList *out, QString *twice = nullptr);

@@ -765,6 +765,7 @@ TEST_F(UsersWindow, AFileTheWindowWouldNotHoldChangesNothing)
     const struct {
         const char *what;
         QByteArray bytes;
+        const char *twice = nullptr;  // the name the message gives
     } wrong[] = {
         {"empty", QByteArray()},
         {"plain text", tag + "(ADMIN|X)\r\n"},
@@ -773,7 +774,8 @@ TEST_F(UsersWindow, AFileTheWindowWouldNotHoldChangesNothing)
         {"no records", scrambledUpl(tag)},
         {"first is not the administrator", scrambledUpl(tag + "(BOB|X)")},
         {"a name too long", scrambledUpl(tag + "(ADMIN|X)(ABCDEFGHI|X)")},
-        {"a user twice", scrambledUpl(tag + "(ADMIN|PW)(BOB|X)(BOB|Y)")},
+        {"a user twice", scrambledUpl(tag + "(ADMIN|PW)(BOB|X)(BOB|Y)"), "BOB"},
+        {"the administrator twice", scrambledUpl(tag + "(ADMIN|PW)(AL|X)(ADMIN|Y)"), "ADMIN"},
         {"another window's scrambled file", scrambledUpl("[ZORVPSF,v1.0]\r\n{{SCMM|MICR On}}\r\n")},
     };
     openShown(2);
@@ -791,7 +793,10 @@ TEST_F(UsersWindow, AFileTheWindowWouldNotHoldChangesNothing)
         t.dialogs.answerMessage(MsgResult::Ok);
         w->mnuFileOpen->trigger();
         const MessageSpec m = t.dialogs.messages().last();
-        EXPECT_EQ(m.text, QStringLiteral("Incorrect file type or file contains corrupt information."));
+        EXPECT_EQ(m.text, c.twice ? QStringLiteral("Incorrect file type or file contains corrupt information.\n"
+                                                   "The file \"%1\" gives the name \"%2\" twice.")
+                                        .arg(file, QLatin1String(c.twice))
+                                  : QStringLiteral("Incorrect file type or file contains corrupt information."));
         EXPECT_EQ(m.title, QStringLiteral("Names & Passwords list"));
         EXPECT_EQ(w->Entries().names, QStringList({"ADMIN", "KEEP", "PENDING"}));
         EXPECT_EQ(w->CurrentFile, kept);

@@ -123,8 +123,14 @@ TEST(UplFile, ReaderRefusesWhatTheWindowWouldNotHoldAndKeepsTheList)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         UserList out = L({{"KEEP", "ME"}});
-        EXPECT_EQ(read(c.bytes, &out), ReadStatus::WrongFile);
+        QString twice;
+        EXPECT_EQ(ReadUpl(c.bytes, 20, QStringLiteral("ADMIN"), PasswordCharsText, &out, &twice), ReadStatus::WrongFile);
         EXPECT_EQ(out, L({{"KEEP", "ME"}}));
+        // Only a name given twice is named.
+        const QString what = QLatin1String(c.what);
+        EXPECT_EQ(twice, what == "administrator twice" ? QStringLiteral("ADMIN")
+                         : what.startsWith("a user twice") ? QStringLiteral("BOB")
+                                                           : QString());
     }
     UserList out;
     EXPECT_EQ(read(good, &out), ReadStatus::Ok);
