@@ -149,13 +149,19 @@ QString ParentFolder(const QString &location)
 
 namespace {
 
-// The entry of folder named part, else the last one differing only in case.
-QString findPart(const QString &folder, const QString &part)
+// The entry of folder named part when it is of the kind asked for, else the last one of that
+// kind differing only in case, else part. A file is a regular file or a link to one; a folder
+// with a file's name, a dangling link or a device is no file.
+QString findPart(const QString &folder, const QString &part, PathKind kind)
 {
-    if (part == QLatin1String(".") || part == QLatin1String("..") || QFileInfo::exists(JoinPath(folder, part)))
+    if (part == QLatin1String(".") || part == QLatin1String(".."))
+        return part;
+    const QFileInfo exact(JoinPath(folder, part));
+    if (kind == PathKind::Folder ? exact.isDir() : exact.isFile())
         return part;
     QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList names = dir.entryList((kind == PathKind::Folder ? QDir::Dirs : QDir::Files) | QDir::Hidden |
+                                      QDir::NoDotAndDotDot);
     SortNames(names);
     const QString found = LastCaseVariant(names, part);
     return found.isEmpty() ? part : found;
@@ -168,7 +174,7 @@ bool endsWithNoCase(const QString &name, const QString &ext)
 
 }  // namespace
 
-QString ResolvePath(const QString &folder, const QString &name)
+QString ResolvePath(const QString &folder, const QString &name, PathKind kind)
 {
     QString path = folder;
     QString n = name;
@@ -176,8 +182,8 @@ QString ResolvePath(const QString &folder, const QString &name)
     const QStringList parts = n.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return JoinPath(folder, n);
-    for (const QString &part : parts)
-        path = JoinPath(path, findPart(path, part));
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        path = JoinPath(path, findPart(path, parts.at(i), i + 1 < parts.size() ? PathKind::Folder : kind));
     return path;
 }
 
@@ -359,12 +365,12 @@ QString ProductScriptData::scriptPath(const Product &p) const { return JoinPath(
 
 QString ProductScriptData::messageFolder(const Product &p) const
 {
-    return ResolvePath(p.layout == 0 ? ParentFolder(p.folder) : p.folder, scripts::MessagesFolder);
+    return ResolvePath(p.layout == 0 ? ParentFolder(p.folder) : p.folder, scripts::MessagesFolder, PathKind::Folder);
 }
 
 QString ProductScriptData::filesFolder(const Product &p) const
 {
-    return ResolvePath(p.layout == 0 ? ParentFolder(p.folder) : p.folder, scripts::FilesFolder);
+    return ResolvePath(p.layout == 0 ? ParentFolder(p.folder) : p.folder, scripts::FilesFolder, PathKind::Folder);
 }
 
 QString ProductScriptData::stepFile(const Product &p, const ScriptStep &step) const
@@ -378,7 +384,7 @@ QString ProductScriptData::stepFile(const Product &p, const ScriptStep &step) co
         if (p.layout == 1) {
             if (const FirmwareEntry *e = firmware(step.fileName()))
                 return ResolvePath(e->folder, step.fileName());
-            return ResolvePath(ResolvePath(p.folder, scripts::FirmwareFolder), step.fileName());
+            return ResolvePath(ResolvePath(p.folder, scripts::FirmwareFolder, PathKind::Folder), step.fileName());
         }
         return ResolvePath(filesFolder(p), step.fileName());
     case StepKind::Data:

@@ -76,9 +76,12 @@ QString LastCaseVariant(const QStringList &listing, const QString &name);
 QString JoinPath(const QString &folder, const QString &name);
 // The folder a location lies in, "/" for "/" itself.
 QString ParentFolder(const QString &location);
+// What the last part of a path names; the parts before it are folders.
+enum class PathKind { File, Folder };
 // folder joined with the parts of name ("/" and "\" separate them), each part taken by its
-// exact name when that exists, else by the folder's LastCaseVariant, else as it stands.
-QString ResolvePath(const QString &folder, const QString &name);
+// exact name when that is of its kind, else by the LastCaseVariant of the folder's entries of
+// that kind (files: regular files and links to them), else as it stands.
+QString ResolvePath(const QString &folder, const QString &name, PathKind kind = PathKind::File);
 
 // ---- products ----
 

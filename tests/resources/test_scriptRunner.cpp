@@ -3,6 +3,8 @@
 #include "scriptRunner.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -161,6 +163,82 @@ TEST_F(Runner, FilesDifferingOnlyInCaseGoByTheLastInTheFolderUnlessOneIsNamedExa
             EXPECT_EQ(jobs(), QList<QByteArray>({c.sent.toLatin1()}));
         }
     EXPECT_TRUE(t.dialogs.messages().isEmpty());
+}
+
+TEST_F(Runner, OnlyRegularFilesCountAsCaseVariants)
+{
+    // Entries beside a regular file, each making "<name>/" a folder, "<name>@" a dangling link,
+    // "<name>->" a link to a file holding "linked"; the other names are files holding their name.
+    struct Case {
+        const char *what;
+        QStringList entries;
+        QString step, sent;  // sent: empty for "File not found"
+    };
+    const QList<Case> cases = {
+        {"a folder", {"FW.cfs", "fw.CFS/"}, "Fw.Cfs", "FW.cfs"},
+        {"a dangling link", {"FW.cfs", "fw.CFS@"}, "Fw.Cfs", "FW.cfs"},
+        {"a folder by the exact name", {"FW.cfs", "fw.CFS/"}, "fw.CFS", "FW.cfs"},
+        {"a link to a file is a file", {"FW.cfs", "fw.CFS->"}, "Fw.Cfs", "linked"},
+        {"the exact file still wins", {"FW.cfs", "fw.CFS"}, "FW.cfs", "FW.cfs"},
+        {"no file at all", {"fw.CFS/"}, "Fw.Cfs", ""},
+    };
+    const auto make = [this](const QString &folder, const QString &entry) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (entry.endsWith('/'))
+            ASSERT_TRUE(QDir().mkpath(folder + entry));
+        else if (entry.endsWith('@'))
+            ASSERT_TRUE(QFile::link(folder + "gone", folder + entry.chopped(1)));
+        else if (entry.endsWith("->")) {
+            ASSERT_TRUE(writeFile(tmp.path() + "/linked", "linked"));
+            ASSERT_TRUE(QFile::link(tmp.path() + "/linked", folder + entry.chopped(2)));
+        } else
+            ASSERT_TRUE(writeFile(folder + entry, entry.toLatin1()));
+    };
+    enum Route { Index, TreeFolder, Flat };
+    int n = 0;
+    t.dialogs.acceptUnscriptedMessages = true;
+    for (const Case &c : cases)
+        for (Route route : {Index, TreeFolder, Flat}) {
+            SCOPED_TRACE(std::string(c.what) + ", route " + std::to_string(route));
+            const QString top = tmp.path() + "/" + QString::number(n++) + "/";
+            const QString folder = top + (route == Flat ? "Files/" : "Products/Board/Firmware/");
+            for (const QString &e : c.entries)
+                make(folder, e);
+            ProductScriptData d;
+            d.FirmwareLocM2 = route == Index ? top : top + "none";
+            d.Products_Refresh();
+            const Product p = route == Flat ? Product{"Board", 0, top + "Scripts/", "Board.zsf"}
+                                            : Product{"Board", 1, top + "Products/Board/", "Board.zsf"};
+            t.spooler.jobs.clear();
+            t.dialogs.log.clear();
+            ScriptRunner(t.ctx, d, p, ReadScript(c.step.toLatin1()), nullptr).run();
+            if (c.sent.isEmpty()) {  // the step's own name is told
+                ASSERT_EQ(t.dialogs.messages().size(), 1);
+                EXPECT_EQ(t.dialogs.messages().at(0).title, "File not found");
+                EXPECT_TRUE(t.dialogs.messages().at(0).text.endsWith("/" + c.step + "\n"))
+                    << t.dialogs.messages().at(0).text.toStdString();
+            } else {
+                EXPECT_TRUE(t.dialogs.messages().isEmpty()) << t.dialogs.messages().value(0).text.toStdString();
+                EXPECT_EQ(jobs(), QList<QByteArray>({c.sent.toLatin1()}));
+            }
+        }
+
+    // A data step, and the product's Files folder itself beside a file of that name.
+    file("Files/Data.PCL", "data");
+    ASSERT_TRUE(QDir().mkpath(path("Files/data.pcl")));
+    t.spooler.jobs.clear();
+    t.dialogs.log.clear();
+    run("data.PCL\r\n");
+    EXPECT_TRUE(t.dialogs.messages().isEmpty());
+    EXPECT_EQ(jobs(), QList<QByteArray>({"data"}));
+
+    product = {"Q", 1, tmp.path() + "/Q/", "Q.zsf"};
+    ASSERT_TRUE(writeFile(tmp.path() + "/Q/Files", "not a folder"));
+    ASSERT_TRUE(writeFile(tmp.path() + "/Q/files/Step.PCL", "step"));
+    t.spooler.jobs.clear();
+    run("Step.PCL\r\n");
+    EXPECT_TRUE(t.dialogs.messages().isEmpty());
+    EXPECT_EQ(jobs(), QList<QByteArray>({"step"}));
 }
 
 TEST_F(Runner, NoAtACheckPointEndsTheRunAndUncheckedStepsAreOnlyHighlighted)
