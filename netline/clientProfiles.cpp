@@ -288,26 +288,50 @@ ProfileWriteResult WriteClientProfile(const QString &userDataDir, const QString 
         }
     const QFileInfo existing(path);
     const bool exists = existing.exists() || existing.isSymLink();
-    if (exists && (existing.isSymLink() || !existing.isFile() || clientList.indexOf(name, 1) < 0)) {
+    // A listed client whose file was deleted by hand keeps its one line.
+    const bool listed = clientList.indexOf(name, 1) >= 0;
+    if (exists && (existing.isSymLink() || !existing.isFile() || !listed)) {
         r.profileError = QStringLiteral("it is already there and is not the profile of a listed client");
         return r;
     }
-    if (!exists && clientList.size() >= MaxListEntries) {
+    const QString listPath = ClientListPath(userDataDir);
+    if (!listed && clientList.size() >= MaxListEntries) {
         r.profileError = QStringLiteral("the client list already holds %1 entries, the most it may hold").arg(MaxListEntries);
         return r;
     }
     r.profileError = WriteNetSettings(path, FileTag, ClientProfileRecords(profile), random);
     if (!r.profileError.isEmpty())
         return r;
-    if (!exists) {
-        clientList.append(name);
-        r.added = true;
-    }
+    // A profile the list does not name is out of the wizard's reach: a new client is kept only
+    // together with its line in the list.
+    const auto notKept = [&](const QString &why) {
+        r.profileError = QFile::remove(path) ? why + QStringLiteral(", so the profile was not kept")
+                                             : why + QStringLiteral(", and the profile written without it could not "
+                                                                    "be removed");
+        return r;
+    };
     if (!listReadWhole) {
+        if (!listed)
+            return notKept(QStringLiteral("the client list %1 was not read whole when the wizard opened and cannot "
+                                          "take the client")
+                               .arg(quoted(listPath)));
         r.listError = ClientListNotRewrittenMessage(userDataDir);
         return r;
     }
-    r.listError = WriteClientList(userDataDir, clientList);
-    r.listWritten = r.listError.isEmpty();
+    QStringList entries = clientList;
+    if (!listed)
+        entries.append(name);
+    const QString reason = WriteFileSafely(listPath, ClientListBytes(entries), false);
+    if (reason.isEmpty()) {
+        r.listWritten = true;
+        if (!listed) {
+            clientList = std::move(entries);
+            r.added = true;
+        }
+        return r;
+    }
+    if (!listed)
+        return notKept(QStringLiteral("the client list %1 could not be written (%2)").arg(quoted(listPath), reason));
+    r.listError = QStringLiteral("The client list %1 could not be rewritten: %2.").arg(quoted(listPath), reason);
     return r;
 }

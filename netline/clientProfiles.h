@@ -156,18 +156,23 @@ QByteArray ClientProfilePlain(const ClientProfile &profile);
 struct ProfileWriteResult {
     QString path;  // the profile's file; empty when the name is refused
     // Empty when the profile was written; else the reason, for "The client's settings could not
-    // be saved to the profile "<path>": <reason>.". The list is then left as it was.
+    // be saved to the profile "<path>": <reason>.". The list is then left as it was, and so is
+    // the profile of a client the list did not name.
     QString profileError;
-    bool added = false;  // the name was appended to the given list (a new profile file)
+    bool added = false;  // the name was appended to the given list and the list file written
     bool listWritten = false;
-    QString listError;   // a message to show when the list file was not rewritten
+    // With the profile of a listed client written: a message to show with the confirmation when
+    // the list file was not rewritten.
+    QString listError;
 };
 
 // The file side of the save page's WriteProfile. Writes the profile scrambled, 0600, through the
 // safe writer; never replaces a file that is not a listed client's profile (a name missing from
-// clientList, a folder, a link), nor adds a client to a list of MaxListEntries entries. When no
-// profile file existed, appends name to clientList (the
-// start page's cboBank entries; the caller adds it to the box when `added`). Then rewrites the
-// list from clientList when listReadWhole (the start page's ClientList::readWhole).
+// clientList, a folder, a link), nor adds a client to a list of MaxListEntries entries. Then
+// rewrites the list from clientList (the start page's cboBank entries) when listReadWhole (the
+// start page's ClientList::readWhole), with the name appended when clientList does not hold it
+// yet (the caller adds it to the box when `added`). A client the list must name but that cannot
+// be added (the list not read whole, or not written) is not saved: a profile written for it is
+// removed again, and the error says why.
 ProfileWriteResult WriteClientProfile(const QString &userDataDir, const QString &name, const ClientProfile &profile,
                                       QStringList &clientList, bool listReadWhole, IRandom &random);

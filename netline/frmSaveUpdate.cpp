@@ -237,7 +237,7 @@ void frmSaveUpdate::endAfterPause()
 
 // ---- the actions ----
 
-QString frmSaveUpdate::WriteProfile()
+QString frmSaveUpdate::WriteProfile(QString *listNote)
 {
     const ClientProfile profile = ComposeClientProfile(pages().profileParts(ctx));
     // The client list is the start page's; without one, the file's.
@@ -249,19 +249,34 @@ QString frmSaveUpdate::WriteProfile()
         return SaveFailed.arg(QDir::toNativeSeparators(r.path.isEmpty() ? m_clientName : r.path), r.profileError);
     if (r.added && start)
         start->addClient(m_clientName);
-    if (!r.listError.isEmpty())
-        tell(r.listError, clientprofiles::Title, MsgIcon::Exclamation);
+    *listNote = r.listError;
     return {};
+}
+
+void frmSaveUpdate::tellSaved(const QString &saved, const QString &listNote, const QString &after,
+                              const QString &title, MsgIcon icon)
+{
+    QString text = saved;
+    if (!listNote.isEmpty())
+        text += QLatin1Char('\r') + listNote;
+    if (!after.isEmpty())
+        text += QLatin1Char('\r') + after;
+    // A confirmation with a note about the list is a warning about the profile.
+    if (!listNote.isEmpty() && icon == MsgIcon::Information)
+        tell(text, ProfileTitle, MsgIcon::Exclamation);
+    else
+        tell(text, title, icon);
 }
 
 void frmSaveUpdate::SaveProfile()
 {
     m_clientName = edtBankName->text();
-    if (const QString problem = WriteProfile(); !problem.isEmpty()) {
+    QString listNote;
+    if (const QString problem = WriteProfile(&listNote); !problem.isEmpty()) {
         tell(problem, ProfileTitle, MsgIcon::Exclamation);
         return;
     }
-    tell(SavedOnly);
+    tellSaved(SavedOnly, listNote);
 }
 
 frmSaveUpdate::Sent frmSaveUpdate::sendUpdate()
@@ -303,22 +318,23 @@ void frmSaveUpdate::UpdateSelectedPrinter()
 void frmSaveUpdate::SaveAndUpdatePrinter()
 {
     m_clientName = edtBankName->text();
-    if (const QString problem = WriteProfile(); !problem.isEmpty()) {
+    QString listNote;
+    if (const QString problem = WriteProfile(&listNote); !problem.isEmpty()) {
         m_session->Close();
         tell(problem, ProfileTitle, MsgIcon::Exclamation);
         return;
     }
     switch (sendUpdate()) {
     case Sent::All:
-        tell(SavedToBankProfile + QLatin1Char('\r') + Updated);
+        tellSaved(SavedToBankProfile, listNote, Updated);
         return;
     case Sent::JobFailed:
         m_session->Close();
-        tell(SavedOnly);
+        tellSaved(SavedOnly, listNote);
         return;
     case Sent::CardFailed:
         m_session->Close();
-        tell(SavedToBankProfile + QLatin1Char('\r') + CardUpdateFailed, netservices::Caption, MsgIcon::Exclamation);
+        tellSaved(SavedToBankProfile, listNote, CardUpdateFailed, netservices::Caption, MsgIcon::Exclamation);
         return;
     }
 }

@@ -88,8 +88,14 @@ private:
     void SaveProfile();
     void UpdateSelectedPrinter();
     void SaveAndUpdatePrinter();
-    // Empty when the profile was written, else the message that says where and why not.
-    QString WriteProfile();
+    // Empty when the profile was written, else the message that says where and why not. A
+    // profile written with a list that was not rewritten leaves what to add to the confirmation
+    // in *listNote.
+    QString WriteProfile(QString *listNote);
+    // The confirmation of a save: saved, the note of its list when there is one, then after, each
+    // on a line of its own. With a note, an information becomes a warning titled ProfileTitle.
+    void tellSaved(const QString &saved, const QString &listNote, const QString &after = QString(),
+                   const QString &title = QStringLiteral("Notification"), MsgIcon icon = MsgIcon::Information);
     // Steps 1 to 4 of the update; false when one did not go through (told already, or to tell).
     enum class Sent { All, JobFailed, CardFailed };
     Sent sendUpdate();

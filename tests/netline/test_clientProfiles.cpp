@@ -127,10 +127,16 @@ TEST_F(ClientProfiles, TheListKeepsTheOrderOfFirstSavesAndOneLinePerClient)
     EXPECT_EQ(fileBytes(listPath()), QByteArray("New Client\r\nZeta\r\nAlpha\r\nMid\r\n"));
     EXPECT_EQ(ReadClientProfile(userData() + QStringLiteral("/Alpha")).profile.field, QStringLiteral("7"));
 
-    // A profile deleted by hand while listed: the next save recreates it and lists it again.
+    // A profile deleted by hand while listed: the next save recreates it, and the list keeps
+    // its one line.
     ASSERT_TRUE(QFile::remove(userData() + QStringLiteral("/Zeta")));
-    EXPECT_TRUE(save(QStringLiteral("Zeta"), p).added);
-    EXPECT_EQ(fileBytes(listPath()), QByteArray("New Client\r\nZeta\r\nAlpha\r\nMid\r\nZeta\r\n"));
+    const ProfileWriteResult recreated = save(QStringLiteral("Zeta"), p);
+    ASSERT_EQ(recreated.profileError, QString());
+    EXPECT_FALSE(recreated.added);
+    EXPECT_TRUE(recreated.listWritten);
+    EXPECT_TRUE(QFileInfo::exists(userData() + QStringLiteral("/Zeta")));
+    EXPECT_EQ(fileBytes(listPath()), QByteArray("New Client\r\nZeta\r\nAlpha\r\nMid\r\n"));
+    EXPECT_EQ(list, (QStringList{NewClient, "Zeta", "Alpha", "Mid"}));
 }
 
 TEST_F(ClientProfiles, NeverReplacesAFileThatIsNotAListedClientsProfile)
@@ -154,15 +160,17 @@ TEST_F(ClientProfiles, NeverReplacesAFileThatIsNotAListedClientsProfile)
     EXPECT_EQ(list.size(), 3);
 }
 
-TEST_F(ClientProfiles, AListNotReadWholeIsNeverRewritten)
+TEST_F(ClientProfiles, AListNotReadWholeIsNeverRewrittenAndTakesNoNewClient)
 {
     putFile(listPath(), "New Client\r\nOld\r\n");
     const ProfileWriteResult r = save(QStringLiteral("New one"), untouched(), false);
-    EXPECT_EQ(r.profileError, QString());
-    EXPECT_TRUE(QFileInfo::exists(userData() + QStringLiteral("/New one")));
+    EXPECT_EQ(r.profileError, QStringLiteral("the client list \"%1\" was not read whole when the wizard opened and "
+                                             "cannot take the client, so the profile was not kept")
+                                  .arg(listPath()));
+    EXPECT_FALSE(QFileInfo::exists(userData() + QStringLiteral("/New one")));
+    EXPECT_FALSE(r.added);
     EXPECT_FALSE(r.listWritten);
-    EXPECT_EQ(r.listError, ClientListNotRewrittenMessage(userData()));
-    EXPECT_TRUE(r.listError.contains(listPath()));
+    EXPECT_EQ(list, QStringList{NewClient});
     EXPECT_EQ(fileBytes(listPath()), QByteArray("New Client\r\nOld\r\n"));
 }
 
@@ -190,14 +198,76 @@ TEST_F(ClientProfiles, AFailedProfileWriteAddsNothingAndLeavesTheListAlone)
     EXPECT_EQ(fileBytes(listPath()), QByteArray("New Client\r\n"));
 }
 
-TEST_F(ClientProfiles, AListThatCannotBeWrittenIsToldWithItsPath)
+TEST_F(ClientProfiles, ANewClientIsSavedOnlyWithItsLineInTheList)
 {
     ASSERT_TRUE(QDir().mkpath(listPath()));  // a folder where the list should be
+    ProfileWriteResult r = save(QStringLiteral("Acme"), untouched());
+    EXPECT_EQ(r.profileError,
+              QStringLiteral("the client list \"%1\" could not be written (Is a directory), so the profile was not kept")
+                  .arg(listPath()));
+    EXPECT_FALSE(r.added);
+    EXPECT_FALSE(r.listWritten);
+    EXPECT_FALSE(QFileInfo::exists(userData() + QStringLiteral("/Acme")));
+    EXPECT_EQ(list, QStringList{NewClient});
+
+    // Once the list can be written, the next save lists the client.
+    ASSERT_TRUE(QDir(listPath()).removeRecursively());
+    r = save(QStringLiteral("Acme"), untouched());
+    ASSERT_EQ(r.profileError, QString());
+    EXPECT_TRUE(r.added);
+    EXPECT_EQ(fileBytes(listPath()), QByteArray("New Client\r\nAcme\r\n"));
+}
+
+TEST_F(ClientProfiles, ADiskWithRoomForTheProfileOnlyKeepsNeither)
+{
+    ZORV_REQUIRE_TMPFS(fs, 256);
+    const QString dir = fs.path() + QStringLiteral("/UserData");
+    ASSERT_EQ(MakeOwnerOnlyFolder(dir), QString());
+    // A list too long for the room left, a profile that fits.
+    QStringList entries{NewClient};
+    for (int i = 0; i < 2000; ++i)
+        entries << QStringLiteral("Client with a long name %1").arg(i);
+    ASSERT_EQ(WriteClientList(dir, entries), QString());
+    const QByteArray before = fileBytes(ClientListPath(dir));
+    ASSERT_TRUE(fs.fillLeaving(2));
+    const ProfileWriteResult r = WriteClientProfile(dir, QStringLiteral("Acme"), untouched(), entries, true, t.random);
+    EXPECT_EQ(r.profileError, QStringLiteral("the client list \"%1\" could not be written (No space left on device), so "
+                                             "the profile was not kept")
+                                  .arg(ClientListPath(dir)));
+    EXPECT_FALSE(r.added);
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/Acme")));
+    EXPECT_EQ(fileBytes(ClientListPath(dir)), before);
+    EXPECT_EQ(entries.size(), 2001);
+}
+
+TEST_F(ClientProfiles, AListedClientIsSavedAndTheListNotRewrittenIsTold)
+{
+    // Listed, its file deleted by hand; a folder where the list should be.
+    list << QStringLiteral("Acme");
+    ASSERT_TRUE(QDir().mkpath(listPath()));
     const ProfileWriteResult r = save(QStringLiteral("Acme"), untouched());
     EXPECT_EQ(r.profileError, QString());
+    EXPECT_TRUE(QFileInfo::exists(userData() + QStringLiteral("/Acme")));
+    EXPECT_FALSE(r.added);
     EXPECT_FALSE(r.listWritten);
-    EXPECT_TRUE(r.listError.startsWith(QStringLiteral("The client list \"%1\" could not be written: ").arg(listPath())))
-        << r.listError.toStdString();
+    EXPECT_EQ(r.listError, QStringLiteral("The client list \"%1\" could not be rewritten: Is a directory.").arg(listPath()));
+    EXPECT_EQ(list, (QStringList{NewClient, "Acme"}));
+}
+
+TEST_F(ClientProfiles, AProfileOnAReadOnlyMountGivesTheSystemsReason)
+{
+    ZORV_REQUIRE_TMPFS(fs, 256);
+    const QString dir = fs.path() + QStringLiteral("/UserData");
+    QStringList names{NewClient};
+    ASSERT_EQ(WriteClientProfile(dir, QStringLiteral("Acme"), untouched(), names, true, t.random).profileError, QString());
+    const QByteArray before = fileBytes(dir + QStringLiteral("/Acme"));
+    ASSERT_TRUE(fs.setReadOnly(true));
+    ClientProfile p = untouched();
+    p.field = QStringLiteral("7");
+    EXPECT_EQ(WriteClientProfile(dir, QStringLiteral("Acme"), p, names, true, t.random).profileError,
+              QStringLiteral("Read-only file system"));
+    ASSERT_TRUE(fs.setReadOnly(false));
+    EXPECT_EQ(fileBytes(dir + QStringLiteral("/Acme")), before);
 }
 
 TEST(ClientNames, RuleAndPaths)

@@ -725,6 +725,64 @@ TEST_F(SaveUpdatePage, TheStartPageKeepsTheListPrintsAndStaysAfterClose)
     EXPECT_FALSE(run().isFromWizard);
 }
 
+// The list cannot take a new client (room on the disk for the profile only): neither file is
+// kept, one message says why, nothing goes out; once there is room the save lists the client.
+TEST_F(SaveUpdatePage, ASaveIsConfirmedOnlyWithTheClientInTheList)
+{
+    ZORV_REQUIRE_TMPFS(fs, 256);
+    t.state().UserDataDir = fs.path() + QStringLiteral("/UserData");
+    const QString list = ClientListPath(t.state().UserDataDir);
+    QStringList entries{clientprofiles::NewClient};
+    for (int i = 0; i < 2000; ++i)
+        entries << QStringLiteral("Client with a long name %1").arg(i);
+    ASSERT_TRUE(QDir().mkpath(t.state().UserDataDir));
+    ASSERT_EQ(WriteClientList(t.state().UserDataDir, entries), QString());
+    const QByteArray before = readFile(list);
+    Loaded<frmKVBWizard> start(t.ctx);
+    ASSERT_EQ(start.cboBank->count(), 2001);
+    ASSERT_TRUE(fs.fillLeaving(2));
+    const Msg refused{SaveFailed.arg(profilePath(), QStringLiteral("the client list \"%1\" could not be written (No "
+                                                                   "space left on device), so the profile was not kept")
+                                                        .arg(list)),
+                      ProfileTitle, MsgIcon::Exclamation};
+    for (const bool update : {false, true}) {
+        SCOPED_TRACE(update ? "save and update" : "save");
+        tick(true, update);
+        page->btnOK->click();
+        EXPECT_EQ(messages(), QList<Msg>{refused});
+        EXPECT_FALSE(QFile::exists(profilePath()));
+        EXPECT_EQ(readFile(list), before);
+        EXPECT_EQ(start.cboBank->count(), 2001);
+        EXPECT_TRUE(t.spooler.jobs.isEmpty());
+        EXPECT_TRUE(allClosed());
+    }
+    fs.release();
+    tick(true, false);
+    page->btnOK->click();
+    EXPECT_EQ(messages(), QList<Msg>{SavedMsg});
+    EXPECT_TRUE(QFile::exists(profilePath()));
+    EXPECT_EQ(readFile(list), before + "First Bank\r\n");
+    ASSERT_EQ(start.cboBank->count(), 2002);
+    EXPECT_EQ(start.cboBank->itemText(2001), "First Bank");
+}
+
+// A listed client whose list cannot be rewritten: saved, and the one message says so.
+TEST_F(SaveUpdatePage, AListThatCouldNotBeRewrittenIsToldWithTheConfirmation)
+{
+    const QString list = ClientListPath(t.state().UserDataDir);
+    ASSERT_TRUE(writeFile(list, "New Client\r\nFirst Bank\r\n"));
+    Loaded<frmKVBWizard> start(t.ctx);
+    ASSERT_TRUE(QFile::remove(list));
+    ASSERT_TRUE(QDir().mkpath(list));  // a folder where the list should be
+    tick(true, false);
+    page->btnOK->click();
+    const QString note = QStringLiteral("The client list \"%1\" could not be rewritten: Is a directory.").arg(list);
+    const Msg saved{SavedOnly + '\r' + note, ProfileTitle, MsgIcon::Exclamation};
+    EXPECT_EQ(messages(), QList<Msg>{saved});
+    EXPECT_TRUE(QFile::exists(profilePath()));
+    EXPECT_EQ(start.cboBank->count(), 2);
+}
+
 TEST_F(SaveUpdatePage, Screenshot)
 {
     page->show();
