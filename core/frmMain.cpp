@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTime>
 #include <algorithm>
 #include <optional>
@@ -36,6 +37,8 @@ namespace {
 
 const QString OtherPrinter = QStringLiteral("Other Printer");
 const QString AutoSwitchMark = QStringLiteral("(auto switch)");
+// The driver box's tooltip while no driver is shown.
+const QString DriverToolTip = QStringLiteral("Driver associated with printer selected");
 // Ports of an automatic switch: "LP", one character, then these (two blanks after the dash).
 const QStringList SwitchOutputs = {
     QStringLiteral("1-  PA"), QStringLiteral("1-  PB"), QStringLiteral("1-  PC"), QStringLiteral("1-  PD"),
@@ -496,7 +499,7 @@ void frmMain::buildControls()
     lblPrinterDriver->setGeometry(TwipsRect(5280, 360, 1935, 255));
     txtPrinterDriver = boxLabel(fr, "txtPrinterDriver");
     txtPrinterDriver->setGeometry(TwipsRect(5280, 600, 1935, 315));
-    txtPrinterDriver->setToolTip(QStringLiteral("Driver associated with printer selected"));
+    txtPrinterDriver->setToolTip(DriverToolTip);
     {
         QPalette p = txtPrinterDriver->palette();
         p.setColor(QPalette::Window, QColor(224, 224, 224));
@@ -647,7 +650,7 @@ bool frmMain::Form_Load()
         fgPrinters->setCurrentCell(selected, ColName, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         s.PrinterIndex = qint16(rows.at(selected).index);
         s.PrinterPort = rows.at(selected).port;
-        txtPrinterDriver->setText(rows.at(selected).driver);
+        showDriver(rows.at(selected).driver);
         txtProduct->setText(rows.at(selected).product);
         fgPrinters->resize(fgPrinters->width(), TwipsToPixels(3000));
         fgPrinters->scrollToItem(fgPrinters->item(selected, ColName), QAbstractItemView::PositionAtTop);
@@ -678,6 +681,15 @@ bool frmMain::Form_Load()
     return true;
 }
 
+void frmMain::showDriver(const QString &driver)
+{
+    txtPrinterDriver->setText(driver);
+    // A tooltip that looks like markup would be drawn as markup: such a name goes as plain text.
+    txtPrinterDriver->setToolTip(driver.trimmed().isEmpty() ? DriverToolTip
+                                 : Qt::mightBeRichText(driver) ? Qt::convertFromPlainText(driver, Qt::WhiteSpaceNoWrap)
+                                                               : driver);
+}
+
 void frmMain::setCheckedProduct(const QString &caption)
 {
     if (ProductListChecked >= 0 && ProductListChecked < int(mnuProductList.size()))
@@ -701,7 +713,7 @@ void frmMain::fgPrinters_SelChange()
                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     s.PrinterIndex = qint16(qRound(fgPrinters->item(row, ColIndex)->text().toDouble()));
     s.PrinterPort = fgPrinters->item(row, ColPort)->text();
-    txtPrinterDriver->setText(fgPrinters->item(row, ColDriver)->text());
+    showDriver(fgPrinters->item(row, ColDriver)->text());
     txtProduct->setText(fgPrinters->item(row, ColProduct)->text());
     setCheckedProduct(txtProduct->text());
     // Every selection applies its own printer's product type.

@@ -201,6 +201,9 @@ private:
     void buildMenus();
     void buildControls();
     void setCheckedProduct(const QString &caption);
+    // The selected printer's driver in its box, the whole name also as the box's tooltip (the
+    // box shows only the start of a long one).
+    void showDriver(const QString &driver);
     void selectRow(int row);
 
     AppContext &m_ctx;

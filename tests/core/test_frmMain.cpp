@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -904,6 +905,9 @@ TEST_F(MainWindow, OddPrinterDataAndManyQueues)
     select(QStringLiteral("プリンタ"));
     EXPECT_EQ(form->txtPrinterDriver->text(), QStringLiteral("<b>x</b>"));
     EXPECT_EQ(form->txtPrinterDriver->textFormat(), Qt::PlainText);
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(form->txtPrinterDriver->toolTip()).toPlainText(), QStringLiteral("<b>x</b>"));
+    select(QStringLiteral("Drucker Büro 2. Stock"));  // a driver of blanks
+    EXPECT_EQ(form->txtPrinterDriver->toolTip(), QStringLiteral("Driver associated with printer selected"));
     EXPECT_EQ(cell(rowOf("Q0000"), frmMain::ColIndex), QStringLiteral("1002"));
     EXPECT_LT(rowOf("Q0000"), rowOf("Q0999"));
     form->mnuFileExit_Click();
@@ -920,6 +924,25 @@ TEST_F(MainWindow, UnreadableSettingsStoreIsToldAfterTheLoad)
     EXPECT_EQ(t.dialogs.messages()[0].text, t.settings.brokenMessage);
     EXPECT_EQ(t.dialogs.messages()[0].icon, MsgIcon::Exclamation);
     EXPECT_TRUE(grid()->isVisible());
+}
+
+TEST_F(MainWindow, TheDriverBoxKeepsItsSizeAndGivesTheWholeNameAsItsTooltip)
+{
+    const QString pcl = QStringLiteral("Generic PCL Laser Printer");
+    t.printers.add("PCL Queue", "socket://127.0.0.1:9102", pcl, true);
+    t.printers.add("Office Laser", "ipp://printserver.local/printers/office", "Generic PCL 6 Printer");
+    load();
+    EXPECT_EQ(form->txtPrinterDriver->text(), pcl);
+    EXPECT_EQ(form->txtPrinterDriver->geometry(), QRect(352, 40, 129, 21));
+    EXPECT_GT(form->txtPrinterDriver->fontMetrics().horizontalAdvance(pcl), form->txtPrinterDriver->contentsRect().width());
+    EXPECT_EQ(form->txtPrinterDriver->toolTip(), pcl);
+    form->show();
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), form->txtPrinterDriver->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(form->txtPrinterDriver, &hover);
+    EXPECT_EQ(QToolTip::text(), pcl);
+    QToolTip::hideText();
+    select("Office Laser");
+    EXPECT_EQ(form->txtPrinterDriver->toolTip(), QStringLiteral("Generic PCL 6 Printer"));
 }
 
 TEST_F(MainWindow, LayoutAndScreenshots)
