@@ -67,7 +67,9 @@ QStringList BrowserVolumes()
     return list + others;
 }
 
-frmDirBrowser::frmDirBrowser(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
+frmDirBrowser::frmDirBrowser(const LoadKey &, AppContext &ctx, const QString &startPath, QWidget *parent,
+                             VolumeList volumes)
+    : QDialog(parent), path(startPath), m_ctx(ctx), m_volumes(std::move(volumes))
 {
     setObjectName(QStringLiteral("frmDirBrowser"));
     setWindowTitle(dirbrowser::Caption);
@@ -128,7 +130,7 @@ void frmDirBrowser::LoadDrives()
     root->setData(0, KeyRole, dirbrowser::RootKey);
     root->setIcon(0, picture(this, PicRoot));
     tvwDir->addTopLevelItem(root);
-    for (const QString &v : volumes()) {
+    for (const QString &v : m_volumes()) {
         auto *drive = new QTreeWidgetItem(QStringList{v});
         drive->setData(0, KeyRole, v);
         drive->setIcon(0, picture(this, PicDrive));

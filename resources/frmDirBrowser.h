@@ -1,6 +1,9 @@
 #pragma once
 // The "Directory Browser" window: a tree of "/" and the mounted volumes with their folders,
-// read lazily; the caller sets `path`, runs the window modally and reads `path` back.
+// read lazily; made as Loaded<frmDirBrowser> with the folder to start from, run modally, and
+// `path` read back.
+#include "Loaded.h"
+
 #include <functional>
 #include <QDialog>
 #include <QStringList>
@@ -25,11 +28,14 @@ QStringList BrowserVolumes();
 class frmDirBrowser : public QDialog {
     Q_OBJECT
 public:
-    explicit frmDirBrowser(AppContext &ctx, QWidget *parent = nullptr);
+    using VolumeList = std::function<QStringList()>;
+    // startPath: the folder shown as chosen at first. volumes: the tree's top level (a test seam).
+    frmDirBrowser(const LoadKey &, AppContext &ctx, const QString &startPath, QWidget *parent = nullptr,
+                  VolumeList volumes = BrowserVolumes);
 
-    // In: the folder to start from; out: the choice after OK, unchanged after Cancel.
+    // The choice after OK; the starting folder until then, and after Cancel.
     QString path;
-    // The folder the last click chose (starts as `path` at each opening).
+    // The folder the last click chose (starts as `path`).
     QString choice() const { return m_choice; }
 
     QTreeWidget *tvwDir = nullptr;
@@ -37,8 +43,6 @@ public:
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
 
-    // Builds the tree afresh; the caller runs it before each showing, once `path` is set.
-    void Form_Load();
     void tvwDir_Expand(QTreeWidgetItem *node);
     void tvwDir_Click();
     void cmdOK_Click();
@@ -48,10 +52,9 @@ public:
     static QString key(const QTreeWidgetItem *node);
     static void AddDummyChild(QTreeWidgetItem *node);
 
-    // Test seam: the volumes the tree starts with.
-    std::function<QStringList()> volumes = BrowserVolumes;
-
 protected:
+    // Builds the tree and shows `path` as the choice.
+    void Form_Load();
     void resizeEvent(QResizeEvent *e) override;
 
 private:
@@ -60,5 +63,6 @@ private:
     void Form_Resize();
 
     AppContext &m_ctx;
+    VolumeList m_volumes;
     QString m_choice;
 };

@@ -194,9 +194,7 @@ void frmTestPrinter2::mnuEnableAdvanced_Click()
 
 void frmTestPrinter2::setLocation(QString ProductScriptData::*location, const QString &valueName, QLineEdit *box)
 {
-    frmDirBrowser browser(ctx, this);
-    browser.path = m_data.*location;
-    browser.Form_Load();
+    Loaded<frmDirBrowser> browser(ctx, m_data.*location, this);
     ctx.platform.dialogs->runModal(&browser);
     const QString chosen = browser.path;
     if (chosen == m_data.*location)

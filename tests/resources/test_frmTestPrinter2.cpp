@@ -267,10 +267,12 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         for (const char *d : {"a/deep", "b", ".hidden"})
             ASSERT_TRUE(QDir().mkpath(tmp.path() + "/" + d));
-        b = std::make_unique<frmDirBrowser>(t.ctx);
-        b->volumes = [this] { return QStringList{vol()}; };
-        b->path = "/start/here";
-        b->Form_Load();
+        open("/start/here");
+    }
+    // An opening: a browser made for it, starting at start.
+    void open(const QString &start)
+    {
+        b = std::make_unique<Loaded<frmDirBrowser>>(t.ctx, start, nullptr, [this] { return QStringList{vol()}; });
     }
 };
 
@@ -304,7 +306,7 @@ TEST_F(DirBrowser, BuildsTheTopLevelAndReadsAFolderOnlyWhenFirstExpanded)
     EXPECT_FALSE(b->node(tmp.path() + "/c"));
 
     // Each opening builds the tree afresh, the volumes collapsed.
-    b->Form_Load();
+    open("/start/here");
     EXPECT_FALSE(b->node(vol())->isExpanded());
     EXPECT_FALSE(b->node(tmp.path() + "/a"));
 }
@@ -325,13 +327,12 @@ TEST_F(DirBrowser, ClicksChooseFoldersAndVolumesButNotTheRoot)
     EXPECT_EQ(b->result(), QDialog::Accepted);
 
     // Cancel and Esc give the caller's path back; the choice starts afresh at each opening.
-    b->path = "/x";
-    b->Form_Load();
+    open("/x");
     EXPECT_EQ(b->lblPath->text(), "/x");
     clickNode(b.get(), b->node(vol()));
     b->cmdCancel->click();
     EXPECT_EQ(b->path, "/x");
-    b->Form_Load();
+    open("/x");
     clickNode(b.get(), b->node(vol()));
     b->show();
     QTest::keyClick(b.get(), Qt::Key_Escape);
@@ -463,9 +464,7 @@ TEST_F(TestPrinter2Window, Screenshots)
     click("cherry");
     const QPixmap off = w->grab();
     EXPECT_LT(off.height(), on.height());
-    frmDirBrowser b(t.ctx);
-    b.path = data + "Products";
-    b.Form_Load();
+    Loaded<frmDirBrowser> b(t.ctx, data + "Products");
     b.show();
     QTreeWidgetItem *n = expandTo(&b, data + "Products");
     ASSERT_TRUE(n);
