@@ -69,6 +69,18 @@ Kept keptOf(TestContext &t, SettingsWindow &w)
             readFile(w.CurrentFile)};
 }
 
+// The window saved as path: what a failed save afterwards must keep.
+Kept savedAs(TestContext &t, SettingsWindow &w, const QString &path)
+{
+    t.dialogs.log.clear();
+    t.dialogs.answerSave(path);
+    EXPECT_EQ(w.SaveSettingsAs(), SettingsWindow::SaveOutcome::Saved);
+    const Kept kept = keptOf(t, w);
+    EXPECT_FALSE(kept.bytes.isEmpty());
+    t.dialogs.log.clear();
+    return kept;
+}
+
 // The window after a failed save: the message names target and reason; file, caption, folder,
 // old bytes and the unsaved state are as they were, and nothing is left at target.
 void expectKept(TestContext &t, SettingsWindow &w, const Kept &kept, const MessageSpec &m, const QString &target,
@@ -135,13 +147,8 @@ TEST_F(SaveFailures, SaveAndSaveAsOnAFullDiskSayWhyAndKeepTheOldFile)
     const QString full = systemText(ENOSPC);
     for (const auto &[name, w] : windows()) {
         SCOPED_TRACE(name.toStdString());
-        t.dialogs.log.clear();
         const QString first = fs.path() + QLatin1Char('/') + name + QStringLiteral(".set");
-        t.dialogs.answerSave(first);
-        ASSERT_EQ(w->SaveSettingsAs(), SettingsWindow::SaveOutcome::Saved);
-        const Kept kept = keptOf(t, *w);
-        ASSERT_FALSE(kept.bytes.isEmpty());
-        t.dialogs.log.clear();
+        const Kept kept = savedAs(t, *w, first);
 
         ASSERT_TRUE(fs.fillLeaving(0));
         w->FileSaved = false;
@@ -164,12 +171,8 @@ TEST_F(SaveFailures, SaveOverAFileOnAReadOnlyMountNamesThePathOnceWithTheSystems
     const QString reason = systemText(EROFS);
     for (const auto &[name, w] : windows()) {
         SCOPED_TRACE(name.toStdString());
-        t.dialogs.log.clear();
         const QString file = fs.path() + QLatin1Char('/') + name + QStringLiteral(".set");
-        t.dialogs.answerSave(file);
-        ASSERT_EQ(w->SaveSettingsAs(), SettingsWindow::SaveOutcome::Saved);
-        const Kept kept = keptOf(t, *w);
-        t.dialogs.log.clear();
+        const Kept kept = savedAs(t, *w, file);
 
         ASSERT_TRUE(fs.setReadOnly(true));
         w->FileSaved = false;

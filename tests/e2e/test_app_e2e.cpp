@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,6 +32,22 @@ void startProgram(QProcess &app, const QString &exe, const E2eSpooler &s, const 
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::MergedChannels);
     app.start(exe, {});
+}
+
+// Starts the program, lets it come up past the splash, then asks it with SIGTERM to end, which
+// closes its window the normal way (saving one product type per listed printer).
+void startThenTerminate(QProcess &app, const QString &exe, const E2eSpooler &s, const QString &home,
+                        const QString &configHome)
+{
+    startProgram(app, exe, s, home, configHome);
+    ASSERT_TRUE(app.waitForStarted(10000));
+    // A termination request during the load would wait for its end anyway.
+    EXPECT_FALSE(app.waitForFinished(3500)) << app.readAll().toStdString();
+    ASSERT_EQ(app.state(), QProcess::Running);
+    ::kill(pid_t(app.processId()), SIGTERM);
+    ASSERT_TRUE(app.waitForFinished(15000)) << "the program did not end";
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << app.readAll().toStdString();
+    EXPECT_EQ(app.exitCode(), 0);
 }
 
 QStringList spoolerQueues(const E2eSpooler &s)
@@ -115,17 +133,7 @@ TEST(AppE2e, ProgramListsTheSpoolersQueuesAndSavesTheirTypes)
     }
 
     QProcess app;
-    startProgram(app, exe, s, home.path(), home.path() + QStringLiteral("/config"));
-    ASSERT_TRUE(app.waitForStarted(10000));
-    // Up and past the splash; a termination request during the load would wait for its end anyway.
-    EXPECT_FALSE(app.waitForFinished(3500)) << app.readAll().toStdString();
-    ASSERT_EQ(app.state(), QProcess::Running);
-
-    // Terminating closes the window the normal way, which saves one product type per listed printer.
-    ::kill(pid_t(app.processId()), SIGTERM);
-    ASSERT_TRUE(app.waitForFinished(15000));
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << app.readAll().toStdString();
-    EXPECT_EQ(app.exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(startThenTerminate(app, exe, s, home.path(), home.path() + QStringLiteral("/config")));
 
     QSettingsStore saved(ini);
     const QList<QPair<QString, QString>> types = saved.getAll(QStringLiteral("Product Type"));
@@ -179,4 +187,42 @@ TEST(AppE2e, TerminationWhileTheExitsMessageWaitsEndsTheProgram)
     EXPECT_TRUE(readFile(ini) == before);
     EXPECT_EQ(QDir(config.path() + QStringLiteral("/zorv-printer-utility")).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("zorv-printer-utility.ini")});
+}
+
+TEST(AppE2e, AStorePathThatIsNoFileNeitherStopsTheStartNorIsTouched)
+{
+    ZORV_REQUIRE_SPOOLER(s);
+    const QString exe = QStringLiteral(ZORV_PROGRAM_DIR "/zorv-printer-utility");
+    ASSERT_TRUE(QFileInfo(exe).isExecutable()) << exe.toStdString();
+    const struct {
+        const char *what;
+        std::function<bool(const QString &)> make;
+    } cases[] = {
+        {"a link to /dev/zero", [](const QString &p) { return QFile::link(QStringLiteral("/dev/zero"), p); }},
+        {"a FIFO", [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+        {"a folder", [](const QString &p) { return QDir().mkpath(p); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        const QString folder = home.path() + QStringLiteral("/config/zorv-printer-utility");
+        const QString ini = folder + QStringLiteral("/zorv-printer-utility.ini");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(c.make(ini));
+        struct stat before = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(ini).constData(), &before), 0);
+
+        // Up, with the message about the store waiting; neither stuck nor grown without bound.
+        QProcess app;
+        ASSERT_NO_FATAL_FAILURE(startThenTerminate(app, exe, s, home.path(), home.path() + QStringLiteral("/config")));
+
+        struct stat after = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(ini).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the path was replaced";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("zorv-printer-utility.ini")});
+        if (QFileInfo(ini).isDir())
+            EXPECT_TRUE(QDir(ini).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
 }
