@@ -685,7 +685,7 @@ void frmMain::showDriver(const QString &driver)
 {
     txtPrinterDriver->setText(driver);
     // A tooltip that looks like markup would be drawn as markup: such a name goes as plain text.
-    txtPrinterDriver->setToolTip(driver.trimmed().isEmpty() ? DriverToolTip
+    txtPrinterDriver->setToolTip(driver.trimmed().isEmpty()    ? DriverToolTip
                                  : Qt::mightBeRichText(driver) ? Qt::convertFromPlainText(driver, Qt::WhiteSpaceNoWrap)
                                                                : driver);
 }

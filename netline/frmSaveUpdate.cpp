@@ -253,8 +253,8 @@ QString frmSaveUpdate::WriteProfile(QString *listNote)
     return {};
 }
 
-void frmSaveUpdate::tellSaved(const QString &saved, const QString &listNote, const QString &after,
-                              const QString &title, MsgIcon icon)
+void frmSaveUpdate::tellSaved(const QString &saved, const QString &listNote, const QString &after, const QString &title,
+                              MsgIcon icon)
 {
     QString text = saved;
     if (!listNote.isEmpty())

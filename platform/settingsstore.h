@@ -44,8 +44,8 @@ public:
     QString fileName() const;
 
 private:
-    QString m_path;      // the file, as checked before anything opened it
-    QString m_unusable;  // why that path is no file, or empty
+    QString m_path;                         // the file, as checked before anything opened it
+    QString m_unusable;                     // why that path is no file, or empty
     std::unique_ptr<QSettings> m_settings;  // none when the path is unusable
     bool m_broken = false;
 };

@@ -160,8 +160,8 @@ QString findPart(const QString &folder, const QString &part, PathKind kind)
     if (kind == PathKind::Folder ? exact.isDir() : exact.isFile())
         return part;
     QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    QStringList names = dir.entryList((kind == PathKind::Folder ? QDir::Dirs : QDir::Files) | QDir::Hidden |
-                                      QDir::NoDotAndDotDot);
+    QStringList names =
+        dir.entryList((kind == PathKind::Folder ? QDir::Dirs : QDir::Files) | QDir::Hidden | QDir::NoDotAndDotDot);
     SortNames(names);
     const QString found = LastCaseVariant(names, part);
     return found.isEmpty() ? part : found;

@@ -457,7 +457,8 @@ ReadStatus frmUsers::ReadFile(const QString &path, QString *error)
     if (st == ReadStatus::Ok)
         setList(list);
     else if (!twice.isEmpty())
-        *error = QStringLiteral("The file \"%1\" gives the name \"%2\" twice.").arg(QDir::toNativeSeparators(path), twice);
+        *error =
+            QStringLiteral("The file \"%1\" gives the name \"%2\" twice.").arg(QDir::toNativeSeparators(path), twice);
     return st;
 }
 

@@ -905,7 +905,8 @@ TEST_F(MainWindow, OddPrinterDataAndManyQueues)
     select(QStringLiteral("プリンタ"));
     EXPECT_EQ(form->txtPrinterDriver->text(), QStringLiteral("<b>x</b>"));
     EXPECT_EQ(form->txtPrinterDriver->textFormat(), Qt::PlainText);
-    EXPECT_EQ(QTextDocumentFragment::fromHtml(form->txtPrinterDriver->toolTip()).toPlainText(), QStringLiteral("<b>x</b>"));
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(form->txtPrinterDriver->toolTip()).toPlainText(),
+              QStringLiteral("<b>x</b>"));
     select(QStringLiteral("Drucker Büro 2. Stock"));  // a driver of blanks
     EXPECT_EQ(form->txtPrinterDriver->toolTip(), QStringLiteral("Driver associated with printer selected"));
     EXPECT_EQ(cell(rowOf("Q0000"), frmMain::ColIndex), QStringLiteral("1002"));
@@ -934,7 +935,8 @@ TEST_F(MainWindow, TheDriverBoxKeepsItsSizeAndGivesTheWholeNameAsItsTooltip)
     load();
     EXPECT_EQ(form->txtPrinterDriver->text(), pcl);
     EXPECT_EQ(form->txtPrinterDriver->geometry(), QRect(352, 40, 129, 21));
-    EXPECT_GT(form->txtPrinterDriver->fontMetrics().horizontalAdvance(pcl), form->txtPrinterDriver->contentsRect().width());
+    EXPECT_GT(form->txtPrinterDriver->fontMetrics().horizontalAdvance(pcl),
+              form->txtPrinterDriver->contentsRect().width());
     EXPECT_EQ(form->txtPrinterDriver->toolTip(), pcl);
     form->show();
     QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), form->txtPrinterDriver->mapToGlobal(QPoint(5, 5)));

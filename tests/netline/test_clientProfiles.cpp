@@ -202,9 +202,10 @@ TEST_F(ClientProfiles, ANewClientIsSavedOnlyWithItsLineInTheList)
 {
     ASSERT_TRUE(QDir().mkpath(listPath()));  // a folder where the list should be
     ProfileWriteResult r = save(QStringLiteral("Acme"), untouched());
-    EXPECT_EQ(r.profileError,
-              QStringLiteral("the client list \"%1\" could not be written (Is a directory), so the profile was not kept")
-                  .arg(listPath()));
+    EXPECT_EQ(
+        r.profileError,
+        QStringLiteral("the client list \"%1\" could not be written (Is a directory), so the profile was not kept")
+            .arg(listPath()));
     EXPECT_FALSE(r.added);
     EXPECT_FALSE(r.listWritten);
     EXPECT_FALSE(QFileInfo::exists(userData() + QStringLiteral("/Acme")));
@@ -231,9 +232,10 @@ TEST_F(ClientProfiles, ADiskWithRoomForTheProfileOnlyKeepsNeither)
     const QByteArray before = fileBytes(ClientListPath(dir));
     ASSERT_TRUE(fs.fillLeaving(2));
     const ProfileWriteResult r = WriteClientProfile(dir, QStringLiteral("Acme"), untouched(), entries, true, t.random);
-    EXPECT_EQ(r.profileError, QStringLiteral("the client list \"%1\" could not be written (No space left on device), so "
-                                             "the profile was not kept")
-                                  .arg(ClientListPath(dir)));
+    EXPECT_EQ(r.profileError,
+              QStringLiteral("the client list \"%1\" could not be written (No space left on device), so "
+                             "the profile was not kept")
+                  .arg(ClientListPath(dir)));
     EXPECT_FALSE(r.added);
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/Acme")));
     EXPECT_EQ(fileBytes(ClientListPath(dir)), before);
@@ -250,7 +252,8 @@ TEST_F(ClientProfiles, AListedClientIsSavedAndTheListNotRewrittenIsTold)
     EXPECT_TRUE(QFileInfo::exists(userData() + QStringLiteral("/Acme")));
     EXPECT_FALSE(r.added);
     EXPECT_FALSE(r.listWritten);
-    EXPECT_EQ(r.listError, QStringLiteral("The client list \"%1\" could not be rewritten: Is a directory.").arg(listPath()));
+    EXPECT_EQ(r.listError,
+              QStringLiteral("The client list \"%1\" could not be rewritten: Is a directory.").arg(listPath()));
     EXPECT_EQ(list, (QStringList{NewClient, "Acme"}));
 }
 
@@ -259,7 +262,8 @@ TEST_F(ClientProfiles, AProfileOnAReadOnlyMountGivesTheSystemsReason)
     ZORV_REQUIRE_TMPFS(fs, 256);
     const QString dir = fs.path() + QStringLiteral("/UserData");
     QStringList names{NewClient};
-    ASSERT_EQ(WriteClientProfile(dir, QStringLiteral("Acme"), untouched(), names, true, t.random).profileError, QString());
+    ASSERT_EQ(WriteClientProfile(dir, QStringLiteral("Acme"), untouched(), names, true, t.random).profileError,
+              QString());
     const QByteArray before = fileBytes(dir + QStringLiteral("/Acme"));
     ASSERT_TRUE(fs.setReadOnly(true));
     ClientProfile p = untouched();

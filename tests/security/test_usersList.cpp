@@ -124,11 +124,12 @@ TEST(UplFile, ReaderRefusesWhatTheWindowWouldNotHoldAndKeepsTheList)
         SCOPED_TRACE(c.what);
         UserList out = L({{"KEEP", "ME"}});
         QString twice;
-        EXPECT_EQ(ReadUpl(c.bytes, 20, QStringLiteral("ADMIN"), PasswordCharsText, &out, &twice), ReadStatus::WrongFile);
+        EXPECT_EQ(ReadUpl(c.bytes, 20, QStringLiteral("ADMIN"), PasswordCharsText, &out, &twice),
+                  ReadStatus::WrongFile);
         EXPECT_EQ(out, L({{"KEEP", "ME"}}));
         // Only a name given twice is named.
         const QString what = QLatin1String(c.what);
-        EXPECT_EQ(twice, what == "administrator twice" ? QStringLiteral("ADMIN")
+        EXPECT_EQ(twice, what == "administrator twice"     ? QStringLiteral("ADMIN")
                          : what.startsWith("a user twice") ? QStringLiteral("BOB")
                                                            : QString());
     }
