@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -126,6 +127,13 @@ TEST(SettingsStore, APathThatIsNoFileIsNeverOpenedAndGivesTheDefaults)
 TEST(SettingsStore, ThePerUserStoreIsCheckedAtTheFileQtWouldOpen)
 {
     QTemporaryDir home;
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        if (configHome.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", configHome);
+    });
     ASSERT_TRUE(qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path())));
     const QString ini = home.path() + QStringLiteral("/zorv-printer-utility/zorv-printer-utility.ini");
     EXPECT_EQ(UserSettingsStorePath(), ini);
