@@ -16,6 +16,8 @@
 
 namespace {
 
+struct Kept;
+
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 class SaveFailures : public ::testing::Test {
@@ -56,6 +58,10 @@ protected:
         t.dialogs.log.clear();
         return m.value(0);
     }
+
+    // Save, then Save As to saveAsTarget, both failing for reason: each told once, the window's
+    // file kept.
+    void saveAndSaveAsFail(SettingsWindow &w, const Kept &kept, const QString &saveAsTarget, const QString &reason);
 };
 
 struct Kept {
@@ -100,6 +106,17 @@ void expectKept(TestContext &t, SettingsWindow &w, const Kept &kept, const Messa
 }
 
 }  // namespace
+
+void SaveFailures::saveAndSaveAsFail(SettingsWindow &w, const Kept &kept, const QString &saveAsTarget,
+                                     const QString &reason)
+{
+    w.FileSaved = false;
+    w.mnuFileSave->trigger();
+    expectKept(t, w, kept, onlyMessage(), kept.file, reason);
+    t.dialogs.answerSave(saveAsTarget);
+    w.mnuFileSaveAs->trigger();
+    expectKept(t, w, kept, onlyMessage(), saveAsTarget, reason);
+}
 
 TEST_F(SaveFailures, SaveAsToAReadOnlyFolderKeepsTheWindowsFile)
 {
@@ -151,14 +168,7 @@ TEST_F(SaveFailures, SaveAndSaveAsOnAFullDiskSayWhyAndKeepTheOldFile)
         const Kept kept = savedAs(t, *w, first);
 
         ASSERT_TRUE(fs.fillLeaving(0));
-        w->FileSaved = false;
-        w->mnuFileSave->trigger();
-        expectKept(t, *w, kept, onlyMessage(), first, full);
-
-        const QString second = fs.path() + QStringLiteral("/second-") + name + QStringLiteral(".set");
-        t.dialogs.answerSave(second);
-        w->mnuFileSaveAs->trigger();
-        expectKept(t, *w, kept, onlyMessage(), second, full);
+        saveAndSaveAsFail(*w, kept, fs.path() + QStringLiteral("/second-") + name + QStringLiteral(".set"), full);
         fs.release();
         w->FileSaved = true;
     }
@@ -175,12 +185,7 @@ TEST_F(SaveFailures, SaveOverAFileOnAReadOnlyMountNamesThePathOnceWithTheSystems
         const Kept kept = savedAs(t, *w, file);
 
         ASSERT_TRUE(fs.setReadOnly(true));
-        w->FileSaved = false;
-        w->mnuFileSave->trigger();
-        expectKept(t, *w, kept, onlyMessage(), file, reason);
-        t.dialogs.answerSave(file);  // Save As onto the same file
-        w->mnuFileSaveAs->trigger();
-        expectKept(t, *w, kept, onlyMessage(), file, reason);
+        saveAndSaveAsFail(*w, kept, file, reason);  // Save As onto the same file
         ASSERT_TRUE(fs.setReadOnly(false));
         w->FileSaved = true;
     }
