@@ -93,7 +93,27 @@ QString LastCaseVariant(const QStringList &listing, const QString &name)
     return *(end - 1);
 }
 
-std::optional<FolderListing> ListFolder(const QString &folder)
+namespace {
+
+// What an entry is, links followed: a regular file, a folder, or neither (a device, a FIFO, a
+// socket, a dangling link).
+enum class EntryKind { File, Folder, Other };
+
+EntryKind kindOfStat(const struct stat &st)
+{
+    return S_ISREG(st.st_mode) ? EntryKind::File : S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
+}
+
+EntryKind kindOfPath(const QString &path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return EntryKind::Other;
+    return kindOfStat(st);
+}
+
+// The folder's files and folders, links sorted by their targets; dot-files only when asked.
+std::optional<FolderListing> readFolder(const QString &folder, bool dotFiles)
 {
     const QByteArray dirName = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
     DIR *dir = ::opendir(dirName.constData());
@@ -105,16 +125,16 @@ std::optional<FolderListing> ListFolder(const QString &folder)
         const char *n = e->d_name;
         if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
             continue;
-        unsigned char type = e->d_type;
-        if (type == DT_LNK || type == DT_UNKNOWN) {  // follow links
+        EntryKind kind = e->d_type == DT_DIR ? EntryKind::Folder : e->d_type == DT_REG ? EntryKind::File : EntryKind::Other;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {  // follow links
             struct stat st = {};
             if (::fstatat(fd, n, &st, 0) != 0)
                 continue;
-            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+            kind = kindOfStat(st);
         }
-        if (type == DT_DIR)
+        if (kind == EntryKind::Folder)
             out.folders << QFile::decodeName(n);
-        else if (type == DT_REG && n[0] != '.')
+        else if (kind == EntryKind::File && (dotFiles || n[0] != '.'))
             out.files << QFile::decodeName(n);
     }
     ::closedir(dir);
@@ -122,6 +142,10 @@ std::optional<FolderListing> ListFolder(const QString &folder)
     SortNames(out.folders);
     return out;
 }
+
+} // namespace
+
+std::optional<FolderListing> ListFolder(const QString &folder) { return readFolder(folder, false); }
 
 QString JoinPath(const QString &folder, const QString &name)
 {
@@ -150,20 +174,19 @@ QString ParentFolder(const QString &location)
 namespace {
 
 // The entry of folder named part when it is of the kind asked for, else the last one of that
-// kind differing only in case, else part. A file is a regular file or a link to one; a folder
-// with a file's name, a dangling link or a device is no file.
+// kind differing only in case, else part. A file is a regular file or a link to one, a folder a
+// folder or a link to one; a device, a FIFO, a socket or a dangling link is neither.
 QString findPart(const QString &folder, const QString &part, PathKind kind)
 {
     if (part == QLatin1String(".") || part == QLatin1String(".."))
         return part;
-    const QFileInfo exact(JoinPath(folder, part));
-    if (kind == PathKind::Folder ? exact.isDir() : exact.isFile())
+    const EntryKind wanted = kind == PathKind::Folder ? EntryKind::Folder : EntryKind::File;
+    if (kindOfPath(JoinPath(folder, part)) == wanted)
         return part;
-    QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    QStringList names =
-        dir.entryList((kind == PathKind::Folder ? QDir::Dirs : QDir::Files) | QDir::Hidden | QDir::NoDotAndDotDot);
-    SortNames(names);
-    const QString found = LastCaseVariant(names, part);
+    const std::optional<FolderListing> listing = readFolder(folder, true);
+    if (!listing)
+        return part;
+    const QString found = LastCaseVariant(wanted == EntryKind::Folder ? listing->folders : listing->files, part);
     return found.isEmpty() ? part : found;
 }
 

@@ -5,7 +5,13 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +62,22 @@ protected:
     }
     QString path(const QString &rel) const { return tmp.path() + "/P/" + rel; }
 };
+
+// A Unix socket at path, as a listening program leaves one.
+bool makeSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof addr.sun_path)
+        return false;
+    std::memcpy(addr.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool ok = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
 
 MessageSpec box(const QString &text, const QString &title, MsgButtons b = MsgButtons::Ok)
 {
@@ -168,7 +190,8 @@ TEST_F(Runner, FilesDifferingOnlyInCaseGoByTheLastInTheFolderUnlessOneIsNamedExa
 TEST_F(Runner, OnlyRegularFilesCountAsCaseVariants)
 {
     // Entries beside a regular file, each making "<name>/" a folder, "<name>@" a dangling link,
-    // "<name>->" a link to a file holding "linked"; the other names are files holding their name.
+    // "<name>->" a link to a file holding "linked", "<name>->dev", "->fifo" and "->socket" links
+    // to /dev/null, a FIFO and a socket; the other names are files holding their name.
     struct Case {
         const char *what;
         QStringList entries;
@@ -179,10 +202,26 @@ TEST_F(Runner, OnlyRegularFilesCountAsCaseVariants)
         {"a dangling link", {"FW.cfs", "fw.CFS@"}, "Fw.Cfs", "FW.cfs"},
         {"a folder by the exact name", {"FW.cfs", "fw.CFS/"}, "fw.CFS", "FW.cfs"},
         {"a link to a file is a file", {"FW.cfs", "fw.CFS->"}, "Fw.Cfs", "linked"},
+        {"a link to a device", {"FW.cfs", "fw.CFS->dev"}, "Fw.Cfs", "FW.cfs"},
+        {"a link to a FIFO", {"FW.cfs", "fw.CFS->fifo"}, "Fw.Cfs", "FW.cfs"},
+        {"a link to a socket", {"FW.cfs", "fw.CFS->socket"}, "Fw.Cfs", "FW.cfs"},
         {"the exact file still wins", {"FW.cfs", "fw.CFS"}, "FW.cfs", "FW.cfs"},
         {"no file at all", {"fw.CFS/"}, "Fw.Cfs", ""},
     };
-    const auto make = [this](const QString &folder, const QString &entry) {
+    // The targets of the links to what is no file.
+    const auto special = [this](const QString &what) -> QString {
+        if (what == "dev")
+            return "/dev/null";
+        const QString path = tmp.path() + "/special-" + what;
+        if (QFileInfo::exists(path))
+            return path;
+        if (what == "fifo")
+            EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            EXPECT_TRUE(makeSocket(path));
+        return path;
+    };
+    const auto make = [this, &special](const QString &folder, const QString &entry) {
         ASSERT_TRUE(QDir().mkpath(folder));
         if (entry.endsWith('/'))
             ASSERT_TRUE(QDir().mkpath(folder + entry));
@@ -191,7 +230,9 @@ TEST_F(Runner, OnlyRegularFilesCountAsCaseVariants)
         else if (entry.endsWith("->")) {
             ASSERT_TRUE(writeFile(tmp.path() + "/linked", "linked"));
             ASSERT_TRUE(QFile::link(tmp.path() + "/linked", folder + entry.chopped(2)));
-        } else
+        } else if (const qsizetype arrow = entry.indexOf("->"); arrow > 0)
+            ASSERT_TRUE(QFile::link(special(entry.mid(arrow + 2)), folder + entry.left(arrow)));
+        else
             ASSERT_TRUE(writeFile(folder + entry, entry.toLatin1()));
     };
     enum Route { Index, TreeFolder, Flat };
@@ -223,9 +264,11 @@ TEST_F(Runner, OnlyRegularFilesCountAsCaseVariants)
             }
         }
 
-    // A data step, and the product's Files folder itself beside a file of that name.
+    // A data step beside a folder and beside a link to a device, and the product's Files folder
+    // itself beside a file of that name (and a link to a device).
     file("Files/Data.PCL", "data");
     ASSERT_TRUE(QDir().mkpath(path("Files/data.pcl")));
+    ASSERT_TRUE(QFile::link("/dev/null", path("Files/data.pcL")));
     t.spooler.jobs.clear();
     t.dialogs.log.clear();
     run("data.PCL\r\n");
@@ -235,6 +278,15 @@ TEST_F(Runner, OnlyRegularFilesCountAsCaseVariants)
     product = {"Q", 1, tmp.path() + "/Q/", "Q.zsf"};
     ASSERT_TRUE(writeFile(tmp.path() + "/Q/Files", "not a folder"));
     ASSERT_TRUE(writeFile(tmp.path() + "/Q/files/Step.PCL", "step"));
+    t.spooler.jobs.clear();
+    run("Step.PCL\r\n");
+    EXPECT_TRUE(t.dialogs.messages().isEmpty());
+    EXPECT_EQ(jobs(), QList<QByteArray>({"step"}));
+
+    product = {"R", 1, tmp.path() + "/R/", "R.zsf"};
+    ASSERT_TRUE(writeFile(tmp.path() + "/R/Files", "not a folder"));
+    ASSERT_TRUE(writeFile(tmp.path() + "/R/FILES/Step.PCL", "step"));
+    ASSERT_TRUE(QFile::link("/dev/null", tmp.path() + "/R/files"));
     t.spooler.jobs.clear();
     run("Step.PCL\r\n");
     EXPECT_TRUE(t.dialogs.messages().isEmpty());
