@@ -684,10 +684,13 @@ bool frmMain::Form_Load()
 void frmMain::showDriver(const QString &driver)
 {
     txtPrinterDriver->setText(driver);
-    // A tooltip that looks like markup would be drawn as markup: such a name goes as plain text.
-    txtPrinterDriver->setToolTip(driver.trimmed().isEmpty()    ? DriverToolTip
-                                 : Qt::mightBeRichText(driver) ? Qt::convertFromPlainText(driver, Qt::WhiteSpaceNoWrap)
-                                                               : driver);
+    // A tooltip that looks like markup would be drawn as markup: such a name goes escaped, kept
+    // on one line with every blank, as a plain one shows.
+    txtPrinterDriver->setToolTip(driver.trimmed().isEmpty() ? DriverToolTip
+                                 : Qt::mightBeRichText(driver)
+                                     ? QStringLiteral("<p style='white-space:pre'>") + driver.toHtmlEscaped() +
+                                           QStringLiteral("</p>")
+                                     : driver);
 }
 
 void frmMain::setCheckedProduct(const QString &caption)

@@ -947,6 +947,29 @@ TEST_F(MainWindow, TheDriverBoxKeepsItsSizeAndGivesTheWholeNameAsItsTooltip)
     EXPECT_EQ(form->txtPrinterDriver->toolTip(), QStringLiteral("Generic PCL 6 Printer"));
 }
 
+TEST_F(MainWindow, ADriverNameThatLooksLikeMarkupShowsInItsTooltipAsPlainNamesShow)
+{
+    // Markup, an entity, two blanks and a tab, wider than a quarter of the screen.
+    const QString odd = QStringLiteral("Generic <b>PCL</b>  Laser &lt;2&gt; & Co.\tPrinter Driver for MICR Checks");
+    t.printers.add("Odd Queue", "socket://127.0.0.1:9102", odd, true);
+    load();
+    form->show();
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), form->txtPrinterDriver->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(form->txtPrinterDriver, &hover);
+    ASSERT_TRUE(QToolTip::isVisible());
+    QLabel *tip = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            tip = qobject_cast<QLabel *>(w);
+    ASSERT_NE(tip, nullptr);
+    // Every character as it is, on one line as wide as the name.
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(tip->text()).toPlainText().toStdString(), odd.toStdString());
+    const QFontMetrics fm(tip->font());
+    EXPECT_LT(tip->height(), 2 * fm.lineSpacing()) << tip->text().toStdString();
+    EXPECT_GE(tip->contentsRect().width(), fm.horizontalAdvance(odd) - fm.horizontalAdvance(QLatin1Char('\t')));
+    QToolTip::hideText();
+}
+
 TEST_F(MainWindow, LayoutAndScreenshots)
 {
     t.printers.add("ZORV_Virtual_1", "socket://127.0.0.1:9101", "Local Raw Printer", true);
