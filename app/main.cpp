@@ -1,5 +1,6 @@
 // ZORV Printer Utility: wires the real platform services and starts the program.
 #include "appstate.h"
+#include "ending.h"
 #include "frmMain.h"
 #include "modMain.h"
 #include "platform.h"
@@ -10,6 +11,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,8 +20,10 @@
 namespace {
 
 // SIGTERM, SIGINT and SIGHUP (logout, kill, Ctrl+C) close the main window the normal way, so the
-// product types are saved. A signal that arrives during the load is acted on once it is done; one
-// that arrives while the window is closing (its message of a failed save waits) ends the program.
+// product types are saved, and the program ends (EndProgram: a run that waits below, in a box, a
+// page or a pause, goes no further). A signal that arrives during the load is acted on once it is
+// done; one that arrives while the window is closing (its message of a failed save waits) ends
+// the program.
 int signalPipe[2] = {-1, -1};
 
 void onSignal(int)
@@ -43,7 +48,7 @@ void closeOnTermination(AppContext &ctx, bool &ready, bool &pending)
         } else if (ctx.state.MainForm && !ctx.state.MainForm->unloading())
             ctx.state.MainForm->close();
         else
-            QCoreApplication::exit(0);  // also ends the loop of a message that waits
+            EndProgram();
     });
     struct sigaction sa = {};
     sa.sa_handler = onSignal;
@@ -51,6 +56,19 @@ void closeOnTermination(AppContext &ctx, bool &ready, bool &pending)
     sa.sa_flags = SA_RESTART;
     for (const int sig : {SIGTERM, SIGINT, SIGHUP})
         sigaction(sig, &sa, nullptr);
+}
+
+// Qt's X11 layer ends the process with exit(1) when the display goes (the X server ends, an
+// ssh -X session or the desktop closes). What the session chose is written then, as a close
+// would; nobody can be told when that fails but the terminal.
+frmMain *g_shownForm = nullptr;
+
+void saveSettingsAtExit()
+{
+    if (!g_shownForm || g_shownForm->unloading())
+        return;
+    if (const QString e = g_shownForm->SaveSettings(); !e.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(e));
 }
 
 } // namespace
@@ -92,7 +110,10 @@ int main(int argc, char **argv)
     ready = true;
     if (pending)
         QTimer::singleShot(0, mainForm.get(), [&mainForm] { mainForm->close(); });
+    g_shownForm = mainForm.get();
+    std::atexit(saveSettingsAtExit);
     const int rc = app.exec();
+    g_shownForm = nullptr;
     ctx.state.MainForm = nullptr;
     return rc;
 }

@@ -5,6 +5,7 @@
 #include "KeyFilter.h"
 #include "clock.h"
 #include "dialogs.h"
+#include "ending.h"
 #include "frmSplash.h"
 #include "mainCommands.h"
 #include "faces.h"
@@ -205,7 +206,7 @@ frmMain::frmMain(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ctx(
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     runPopup = [](QMenu *menu, const QPoint &pos) { return menu->exec(pos); };
-    endProgram = [] { QCoreApplication::exit(0); };
+    endProgram = EndProgram;
     buildMenus();
     buildControls();
     // A fixed outer size of MeWidth x MeHeight twips: the client area below the menu bar is that
@@ -847,15 +848,20 @@ void frmMain::SaveProductTypes()
     }
 }
 
+QString frmMain::SaveSettings()
+{
+    if (m_ctx.state.ProductTypesChanged)
+        SaveProductTypes();
+    return m_ctx.platform.settings->flush();
+}
+
 void frmMain::Form_Unload()
 {
     if (m_unloaded)
         return;
     m_unloaded = true;
-    if (m_ctx.state.ProductTypesChanged)
-        SaveProductTypes();
     // The store is written now, while the user can still be told that it failed.
-    if (const QString e = m_ctx.platform.settings->flush(); !e.isEmpty())
+    if (const QString e = SaveSettings(); !e.isEmpty())
         m_ctx.platform.dialogs->message(this, {e, AppTitle, MsgIcon::Exclamation, MsgButtons::Ok, MsgResult::Ok});
     endProgram();
 }

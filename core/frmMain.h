@@ -32,6 +32,9 @@ public:
     bool Form_Load();
     // Saves the product types (when changed) and ends the program.
     void Form_Unload();
+    // Puts the product types (when changed) into the settings store and writes it; what went
+    // wrong, or empty. The unload's first step; also used when the program ends without one.
+    QString SaveSettings();
     // Whether Form_Unload has begun (its message of a failed save may be waiting).
     bool unloading() const { return m_unloaded; }
     // Applies the product type shown in txtProduct.
@@ -50,7 +53,7 @@ public:
     // Shows the product popup at a global position and returns the chosen item (or null).
     // Tests replace it; by default the menu runs modally.
     std::function<QAction *(QMenu *, const QPoint &)> runPopup;
-    // Ends the program; by default quits the application's event loops.
+    // Ends the program; by default EndProgram.
     std::function<void()> endProgram;
 
     // Window-level values.

@@ -3,16 +3,21 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 namespace {
 
+int g_eventWaits = 0;  // waits that handle events, running on the main thread (nested)
+
 // Processes events until the deadline (or until stop() says so), sleeping while there are none.
 template <typename Stop>
 void processUntil(const QDeadlineTimer &deadline, Stop stop)
 {
+    ++g_eventWaits;
+    const auto done = qScopeGuard([] { --g_eventWaits; });
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
@@ -23,6 +28,8 @@ void processUntil(const QDeadlineTimer &deadline, Stop stop)
 }
 
 }  // namespace
+
+int RunningEventWaits() { return g_eventWaits; }
 
 void SteadyClock::wait(int milliseconds, bool processEvents)
 {

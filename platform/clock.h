@@ -41,6 +41,10 @@ public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
+// How many waits that handle events (SteadyClock's wait with events, waitWithoutInput) are
+// running, one inside another; code below each goes on when it ends.
+int RunningEventWaits();
+
 // While it lives, user input and close requests for one window are swallowed (an application
 // event filter). The NoInput waits are built on it; tests' clocks use it too.
 class InputBlocker : public QObject {

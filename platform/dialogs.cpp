@@ -146,18 +146,24 @@ namespace {
 // Ends the loop when the watched window is hidden for good (a minimized window stays visible).
 class HideWatch : public QObject {
 public:
-    HideWatch(QWidget *window, QEventLoop *loop) : m_loop(loop) { window->installEventFilter(this); }
+    HideWatch(QWidget *window, QEventLoop *loop, bool *ended) : m_loop(loop), m_ended(ended)
+    {
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Hide && !static_cast<QWidget *>(watched)->isVisible())
+        if (event->type() == QEvent::Hide && !static_cast<QWidget *>(watched)->isVisible()) {
+            *m_ended = true;
             m_loop->exit();
+        }
         return false;
     }
 
 private:
     QEventLoop *m_loop;
+    bool *m_ended;
 };
 
 } // namespace
@@ -172,12 +178,25 @@ void ShowNestedModal(QDialog *window)
         window->show();
     }
     QEventLoop loop;
-    HideWatch watch(window, &loop);
-    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    bool ended = false;  // by the window's hide or end, not by the application's
+    HideWatch watch(window, &loop, &ended);
+    QObject::connect(window, &QObject::destroyed, &loop, [&loop, &ended] {
+        ended = true;
+        loop.quit();
+    });
     // A hide seen by this loop while a deeper show of the window was on the stack ends it only if
     // the window is still hidden when control comes back here.
-    while (alive && alive->isVisible())
+    while (alive && alive->isVisible()) {
+        ended = false;
         loop.exec(QEventLoop::DialogExec);
+        if (!ended) {
+            // The application quits, which ends every loop at once and each later one before it
+            // runs: the window closes with it.
+            if (alive)
+                alive->hide();
+            break;
+        }
+    }
     if (alive)
         alive->removeEventFilter(&watch);
 }

@@ -158,3 +158,24 @@ TEST(QtDialogs, NestedShowOfTheSameWindowTwiceEndsWhenTheWindowIsDestroyed)
     dialogs.showNested(window);
     EXPECT_EQ(innerReturned, 1);
 }
+
+// The application quitting ends every loop at once: nested shows of two windows return, and their
+// windows close, instead of starting their loops again while the windows are visible.
+TEST(QtDialogs, NestedShowsEndAndCloseWhenTheApplicationQuits)
+{
+    QtDialogs dialogs;
+    QDialog outer, inner;
+    bool innerReturned = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        dialogs.showNested(&inner);
+        innerReturned = true;
+        EXPECT_FALSE(inner.isVisible());
+    });
+    dialogs.showNested(&outer);
+    EXPECT_TRUE(innerReturned);
+    EXPECT_FALSE(outer.isVisible());
+    // The application's loop takes its quit back, for the tests that follow.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
