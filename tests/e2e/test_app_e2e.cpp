@@ -19,21 +19,6 @@
 
 namespace {
 
-// Starts the program offscreen against the private spooler, its home and settings folder given.
-void startProgram(QProcess &app, const QString &exe, const E2eSpooler &s, const QString &home, const QString &configHome)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CUPS_SERVER"), s.server);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QString());
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(exe, {});
-}
-
 // Starts the program, lets it come up past the splash, then asks it with SIGTERM to end, which
 // closes its window the normal way (saving one product type per listed printer).
 void startThenTerminate(QProcess &app, const QString &exe, const E2eSpooler &s, const QString &home,
@@ -222,7 +207,8 @@ TEST(AppE2e, AStorePathThatIsNoFileNeitherStopsTheStartNorIsTouched)
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("zorv-printer-utility.ini")});
-        if (QFileInfo(ini).isDir())
+        if (QFileInfo(ini).isDir()) {
             EXPECT_TRUE(QDir(ini).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        }
     }
 }

@@ -128,6 +128,22 @@ E2eContext::E2eContext(const E2eSpooler &spooler, qint16 productCode, const QStr
     ctx.state.AdminPassword = adminPassword;
 }
 
+void startProgram(QProcess &app, const QString &exe, const E2eSpooler &s, const QString &home,
+                  const QString &configHome, const QStringList &args, const QProcessEnvironment &extra)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), s.server);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QString());
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(extra);
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(exe, args);
+}
+
 int cupsTool(const E2eSpooler &s, const QString &program, const QStringList &args, QString *output)
 {
     QProcess p;

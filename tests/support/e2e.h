@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QString>
 #include <gtest/gtest.h>
@@ -51,6 +53,12 @@ bool e2eStrict();
 // Runs a CUPS client tool (lpstat, lpadmin) against the spooler; its exit code, -1 when it
 // did not finish in 15 s. output: its standard output.
 int cupsTool(const E2eSpooler &s, const QString &program, const QStringList &args, QString *output = nullptr);
+
+// Starts the program (exe) offscreen against the private spooler, its home and settings folder
+// given, with its arguments and further environment; its output and errors in one channel.
+void startProgram(QProcess &app, const QString &exe, const E2eSpooler &s, const QString &home,
+                  const QString &configHome, const QStringList &args = {},
+                  const QProcessEnvironment &extra = QProcessEnvironment());
 
 // Points libcups at another server for the current thread, and back to CUPS_SERVER afterwards.
 class ServerOverride {
