@@ -228,6 +228,24 @@ QString unusableReason(const QString &path)
 }
 
 const QString AppName = QStringLiteral("zorv-printer-utility");
+const QString AppFile = QLatin1Char('/') + AppName + QLatin1Char('/') + AppName + QStringLiteral(".ini");
+const QString OrgFile = QLatin1Char('/') + AppName + QStringLiteral(".ini");
+
+// The files a user-scope QSettings of this program reads after the user's own, in its order:
+// the organisation's per-user file, then the program's file in each system folder, then the
+// organisation's file in each.
+QStringList fallbackPaths()
+{
+    QStringList dirs = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    if (!dirs.isEmpty())
+        dirs.removeFirst();  // the per-user folder
+    QStringList paths{QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + OrgFile};
+    for (const QString &dir : std::as_const(dirs))
+        paths << dir + AppFile;
+    for (const QString &dir : std::as_const(dirs))
+        paths << dir + OrgFile;
+    return paths;
+}
 
 } // namespace
 
@@ -236,39 +254,69 @@ bool IniReadsBackWhole(const QByteArray &text) { return linesReadBackWhole(text.
 QString UserSettingsStorePath()
 {
     // Where QSettings keeps a user-scope INI file of this organisation and application.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + AppName +
-           QLatin1Char('/') + AppName + QStringLiteral(".ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + AppFile;
 }
 
 QSettingsStore::QSettingsStore(const QString &iniPath)
     : m_path(QFileInfo(iniPath.isEmpty() ? UserSettingsStorePath() : iniPath).absoluteFilePath())
 {
+    // The user's file is opened by its path, which reads no other file; the others Qt would
+    // read with it are checked and opened on their own.
+    if (iniPath.isEmpty())
+        openFallbacks();
     m_unusable = unusableReason(m_path);
     if (!m_unusable.isEmpty()) {
         m_broken = true;  // the defaults, and nothing written
         return;
     }
-    const auto open = [&iniPath](QSettings::Format format) {
-        return iniPath.isEmpty() ? std::make_unique<QSettings>(format, QSettings::UserScope, AppName, AppName)
-                                 : std::make_unique<QSettings>(iniPath, format);
-    };
     // Qt reads its own INI format section by section, as the sections are asked for. QSettings
     // objects on one path share what Qt has read, so the checked format's object finds the file
     // read already and leaves its reader (a whole second parse) for a file changed meanwhile.
-    const std::unique_ptr<QSettings> reader = open(QSettings::IniFormat);
-    m_settings = open(checkedIniFormat());
+    const auto reader = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
+    m_settings = std::make_unique<QSettings>(m_path, checkedIniFormat());
     m_settings->installEventFilter(new NoAutoSync(m_settings.get()));
     m_broken = reader->status() != QSettings::NoError || m_settings->status() != QSettings::NoError ||
                !fileReadsBackWhole(m_settings->fileName());
 }
 
+void QSettingsStore::openFallbacks()
+{
+    // Qt's own INI reading: these files are never written, so what Qt reads of them is enough.
+    QStringList seen{QDir::cleanPath(m_path)};
+    for (const QString &p : fallbackPaths()) {
+        const QString path = QDir::cleanPath(QFileInfo(p).absoluteFilePath());
+        if (seen.contains(path))
+            continue;  // a folder listed twice
+        seen << path;
+        const QString reason = unusableReason(path);
+        if (!reason.isEmpty())
+            m_skipped << QStringLiteral("The settings file %1 cannot be used: %2. The program goes on without it "
+                                        "and leaves that path alone.")
+                             .arg(path, reason);
+        else if (QFileInfo::exists(path))
+            m_fallbacks.push_back(std::make_unique<QSettings>(path, QSettings::IniFormat));
+    }
+}
+
 QSettingsStore::~QSettingsStore() { (void)flush(); }
+
+const QSettings *QSettingsStore::holder(const QString &key) const
+{
+    // As Qt looks a key up over its files: a value the user's file holds, even an empty one,
+    // hides the others; one removed there lets them show.
+    if (m_settings && m_settings->contains(key))
+        return m_settings.get();
+    for (const auto &f : m_fallbacks)
+        if (f->contains(key))
+            return f.get();
+    return nullptr;
+}
 
 QString QSettingsStore::get(const QString &section, const QString &name, const QString &defaultValue)
 {
-    if (!m_settings)
-        return defaultValue;
-    return m_settings->value(enc(section) + QLatin1Char('/') + enc(name), defaultValue).toString();
+    const QString key = enc(section) + QLatin1Char('/') + enc(name);
+    const QSettings *s = holder(key);
+    return s ? s->value(key).toString() : defaultValue;
 }
 
 bool QSettingsStore::save(const QString &section, const QString &name, const QString &value)
@@ -281,14 +329,26 @@ bool QSettingsStore::save(const QString &section, const QString &name, const QSt
 
 QList<QPair<QString, QString>> QSettingsStore::getAll(const QString &section)
 {
+    // The names of every file, sorted and each once, as Qt's childKeys() gives them.
+    const QString group = enc(section);
+    QStringList keys;
+    const auto collect = [&](QSettings &s) {
+        s.beginGroup(group);
+        keys += s.childKeys();
+        s.endGroup();
+    };
+    if (m_settings)
+        collect(*m_settings);
+    for (const auto &f : m_fallbacks)
+        collect(*f);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     QList<QPair<QString, QString>> out;
-    if (!m_settings)
-        return out;
-    m_settings->beginGroup(enc(section));
-    const QStringList keys = m_settings->childKeys();
-    for (const QString &k : keys)
-        out.append({dec(k), m_settings->value(k).toString()});
-    m_settings->endGroup();
+    for (const QString &k : std::as_const(keys)) {
+        const QString key = group + QLatin1Char('/') + k;
+        if (const QSettings *s = holder(key))
+            out.append({dec(k), s->value(key).toString()});
+    }
     return out;
 }
 
@@ -317,14 +377,15 @@ QString QSettingsStore::flush()
 
 QString QSettingsStore::problem() const
 {
+    QStringList lines;
     if (!m_unusable.isEmpty())
-        return QStringLiteral("The settings file %1 cannot be used: %2. The program runs with its default settings "
-                              "and leaves that path alone; settings will not be saved this run.")
-            .arg(m_path, m_unusable);
-    if (!m_broken)
-        return {};
-    return QStringLiteral("The settings file %1 could not be read; settings will not be saved this run.")
-        .arg(m_settings->fileName());
+        lines << QStringLiteral("The settings file %1 cannot be used: %2. The program runs with its default settings "
+                                "and leaves that path alone; settings will not be saved this run.")
+                     .arg(m_path, m_unusable);
+    else if (m_broken)
+        lines << QStringLiteral("The settings file %1 could not be read; settings will not be saved this run.")
+                     .arg(m_settings->fileName());
+    return (lines + m_skipped).join(QLatin1Char('\n'));
 }
 
 QString QSettingsStore::fileName() const { return m_settings ? m_settings->fileName() : m_path; }

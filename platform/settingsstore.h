@@ -2,7 +2,9 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <vector>
 
 class QSettings;
 
@@ -19,7 +21,7 @@ public:
     // Writes the changes. Returns an empty text on success (or with nothing to write), else
     // what went wrong, naming the file; the file then stays as it was.
     [[nodiscard]] virtual QString flush() { return {}; }
-    // A description of why the store could not be read, or empty.
+    // Why the store or a file it reads could not be read, one line for each, or empty.
     virtual QString problem() const { return {}; }
 };
 
@@ -30,6 +32,11 @@ public:
 // a comment) is never rewritten. A path that holds something other than a regular file (a
 // folder, a FIFO, a device, or a link to one) is never opened: the store then gives the
 // defaults, takes no changes and says why in problem().
+// The per-user store also reads, as QSettings does, the organisation's per-user file and the
+// system-wide files of XDG_CONFIG_DIRS; a value comes from the first file that has it, the
+// user's own first, and they count even when the user's own cannot be used. They are only
+// read, each checked like the store's own: one that is no file is left out and named in
+// problem().
 class QSettingsStore : public ISettingsStore {
 public:
     // An empty path uses the per-user location under the program's name.
@@ -44,9 +51,14 @@ public:
     QString fileName() const;
 
 private:
+    const QSettings *holder(const QString &key) const;  // the first file that has the key, or none
+    void openFallbacks();
+
     QString m_path;                         // the file, as checked before anything opened it
     QString m_unusable;                     // why that path is no file, or empty
     std::unique_ptr<QSettings> m_settings;  // none when the path is unusable
+    std::vector<std::unique_ptr<QSettings>> m_fallbacks;  // read only, in Qt's order of lookup
+    QStringList m_skipped;                                // a line for each fallback that is no file
     bool m_broken = false;
 };
 

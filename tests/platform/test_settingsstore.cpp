@@ -5,6 +5,7 @@
 #include "tmpfs.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QFile>
@@ -14,8 +15,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -152,6 +156,177 @@ TEST(SettingsStore, ThePerUserStoreIsCheckedAtTheFileQtWouldOpen)
     EXPECT_EQ(s.problem(), QString());
     EXPECT_EQ(s.fileName(), ini);
     EXPECT_EQ(s.get(QStringLiteral("Product Type"), QStringLiteral("A")), QStringLiteral("MICR Printer"));
+}
+
+// XDG_CONFIG_HOME and XDG_CONFIG_DIRS pointed at scratch folders while it lives: "home", and
+// the system folders "sys1" and "sys2".
+class ScratchConfigFolders {
+public:
+    ScratchConfigFolders()
+    {
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+            m_saved.push_back({name, qgetenv(name)});
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home()));
+        setSystemFolders(QStringList{sys(1), sys(2)});
+    }
+    ~ScratchConfigFolders()
+    {
+        for (const auto &[name, value] : m_saved)
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+    static void setSystemFolders(const QStringList &dirs)
+    {
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dirs.join(':')));
+    }
+    QString root() const { return m_root.path(); }
+    QString home() const { return root() + QStringLiteral("/home"); }
+    QString sys(int n) const { return root() + QStringLiteral("/sys%1").arg(n); }
+    // The program's and the organisation's file in a configuration folder.
+    static QString app(const QString &dir)
+    {
+        return dir + QStringLiteral("/zorv-printer-utility/zorv-printer-utility.ini");
+    }
+    static QString org(const QString &dir) { return dir + QStringLiteral("/zorv-printer-utility.ini"); }
+    // Every path under the folders with its kind.
+    std::map<QString, std::string> tree() const
+    {
+        std::map<QString, std::string> out;
+        QDirIterator it(root(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            out[path] = kindOf(path);
+        }
+        return out;
+    }
+
+private:
+    QTemporaryDir m_root;
+    std::vector<std::pair<const char *, QByteArray>> m_saved;
+};
+
+bool makeFifo(const QString &path)
+{
+    return QDir().mkpath(QFileInfo(path).path()) && ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+TEST(SettingsStore, AFallbackThatIsNoFileIsLeftOutAndNamedWithTheStoresOwnProblem)
+{
+    ScratchConfigFolders cfg;
+    const QString user = cfg.app(cfg.home());
+    // Qt opens every one of these with the user's file, and blocks in the FIFOs' open.
+    const QString orgFifo = cfg.org(cfg.home()), sysFifo = cfg.app(cfg.sys(1)), sysDevice = cfg.org(cfg.sys(2));
+    ASSERT_TRUE(makeFifo(orgFifo));
+    ASSERT_TRUE(makeFifo(sysFifo));
+    ASSERT_TRUE(writeFile(cfg.app(cfg.sys(2)), "[Deployment]\nWebURL=https://sys2\nSupportPhone=sys2\n"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), sysDevice));
+    // A folder listed twice is one folder.
+    cfg.setSystemFolders({cfg.sys(1), cfg.sys(2), cfg.sys(1) + QLatin1Char('/')});
+    const QString fallbacks =
+        QStringLiteral(
+            "The settings file %1 cannot be used: it is a named pipe (FIFO), not a file. The program goes on "
+            "without it and leaves that path alone.\n"
+            "The settings file %2 cannot be used: it is a named pipe (FIFO), not a file. The program goes on "
+            "without it and leaves that path alone.\n"
+            "The settings file %3 cannot be used: it is a device, not a file. The program goes on without "
+            "it and leaves that path alone.")
+            .arg(orgFifo, sysFifo, sysDevice);
+    const struct {
+        const char *user;
+        std::function<bool()> make;
+        QString problem;  // the store's own line, before the fallbacks'
+        QString phone;    // the user's value wins where it could be read
+    } cases[] = {
+        {"usable", [&] { return writeFile(user, "[Deployment]\nSupportPhone=user\n"); }, QString(),
+         QStringLiteral("user")},
+        {"a FIFO", [&] { return makeFifo(user); },
+         QStringLiteral("The settings file %1 cannot be used: it is a named pipe (FIFO), not a file. The program runs "
+                        "with its default settings and leaves that path alone; settings will not be saved this run.\n")
+             .arg(user),
+         QStringLiteral("sys2")},
+        {"not read back whole", [&] { return writeFile(user, "[Deployment]\nSupportPhone=user\nhand-written note\n"); },
+         QStringLiteral("The settings file %1 could not be read; settings will not be saved this run.\n").arg(user),
+         QStringLiteral("user")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.user);
+        ASSERT_TRUE(c.make());
+        const auto before = cfg.tree();
+        const bool userIsFile = kindOf(user) == "file";
+        const QByteArray userBefore = userIsFile ? readFile(user) : QByteArray();
+        const bool usable = c.problem.isEmpty();
+        {
+            QSettingsStore s;
+            EXPECT_EQ(s.problem(), c.problem + fallbacks);
+            EXPECT_EQ(s.fileName(), user);
+            EXPECT_EQ(s.get(QStringLiteral("Deployment"), QStringLiteral("WebURL")), QStringLiteral("https://sys2"));
+            EXPECT_EQ(s.get(QStringLiteral("Deployment"), QStringLiteral("SupportPhone")), c.phone);
+            EXPECT_EQ(s.save(QStringLiteral("Product Type"), QStringLiteral("A"), QStringLiteral("MICR Printer")),
+                      usable);
+            EXPECT_EQ(s.flush(), QString());
+        }
+        EXPECT_EQ(cfg.tree(), before);
+        if (usable) {
+            QSettingsStore s;
+            EXPECT_EQ(s.get(QStringLiteral("Product Type"), QStringLiteral("A")), QStringLiteral("MICR Printer"));
+            EXPECT_EQ(s.get(QStringLiteral("Deployment"), QStringLiteral("SupportPhone")), QStringLiteral("user"));
+        } else if (userIsFile) {
+            EXPECT_EQ(readFile(user), userBefore);
+        }
+        ASSERT_TRUE(QFile::remove(user));
+    }
+}
+
+// "a=1 b=" as a section's values.
+QList<QPair<QString, QString>> values(const char *text)
+{
+    QList<QPair<QString, QString>> out;
+    for (const QString &kv : QString::fromLatin1(text).split(QLatin1Char(' ')))
+        out.append({kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1)});
+    return out;
+}
+
+TEST(SettingsStore, ThePerUserStoreReadsItsFilesInQtsOrder)
+{
+    ScratchConfigFolders cfg;
+    // Qt's order of lookup; key kN is in the files from the Nth on, each naming its file.
+    const QString files[] = {cfg.app(cfg.home()), cfg.org(cfg.home()), cfg.app(cfg.sys(1)),
+                             cfg.app(cfg.sys(2)), cfg.org(cfg.sys(1)), cfg.org(cfg.sys(2))};
+    const int count = int(std::size(files));
+    for (int i = 0; i < count; ++i) {
+        QByteArray text = "[Deployment]\n";
+        for (int k = 0; k <= i; ++k)
+            text += "k" + QByteArray::number(k) + "=file" + QByteArray::number(i) + '\n';
+        text += "only" + QByteArray::number(i) + "=x\n";
+        if (i == 0)
+            text += "blank=\nb=1\n";  // an empty value hides the others'
+        if (i == 2)
+            text += "a=1\n";
+        if (i == count - 1)
+            text += "blank=file5\nB=1\n";
+        ASSERT_TRUE(writeFile(files[i], text));
+    }
+    QSettingsStore s;
+    ASSERT_EQ(s.problem(), QString());
+    const QString section = QStringLiteral("Deployment");
+    for (int k = 0; k < count; ++k)
+        EXPECT_EQ(s.get(section, QStringLiteral("k%1").arg(k)), QStringLiteral("file%1").arg(k)) << k;
+    EXPECT_EQ(s.get(section, QStringLiteral("blank"), QStringLiteral("def")), QString());
+    EXPECT_EQ(s.get(section, QStringLiteral("missing"), QStringLiteral("def")), QStringLiteral("def"));
+    // As Qt's own merge of these files gives them: every file's names, sorted by their UTF-16
+    // code units and each once, with the first file's value.
+    EXPECT_EQ(s.getAll(section), values("B=1 a=1 b=1 blank= k0=file0 k1=file1 k2=file2 k3=file3 k4=file4 k5=file5 "
+                                        "only0=x only1=x only2=x only3=x only4=x only5=x"));
+
+    // The user's section goes; the other files keep theirs, and their values show through.
+    ASSERT_TRUE(s.deleteSection(section));
+    EXPECT_EQ(s.get(section, QStringLiteral("k0")), QStringLiteral("file1"));
+    ASSERT_EQ(s.flush(), QString());
+    EXPECT_EQ(s.getAll(section), values("B=1 a=1 blank=file5 k0=file1 k1=file1 k2=file2 k3=file3 k4=file4 k5=file5 "
+                                        "only1=x only2=x only3=x only4=x only5=x"));
+    EXPECT_FALSE(readFile(files[0]).contains("k0"));
+    for (int i = 1; i < count; ++i)
+        EXPECT_TRUE(readFile(files[i]).contains("only" + QByteArray::number(i))) << i;
 }
 
 TEST(SettingsStore, FullDiskKeepsTheFileWholeAndSaysWhy)
