@@ -687,11 +687,10 @@ void frmMain::showDriver(const QString &driver)
     txtPrinterDriver->setText(driver);
     // A tooltip that looks like markup would be drawn as markup: such a name goes escaped, kept
     // on one line with every blank, as a plain one shows.
-    txtPrinterDriver->setToolTip(driver.trimmed().isEmpty() ? DriverToolTip
-                                 : Qt::mightBeRichText(driver)
-                                     ? QStringLiteral("<p style='white-space:pre'>") + driver.toHtmlEscaped() +
-                                           QStringLiteral("</p>")
-                                     : driver);
+    txtPrinterDriver->setToolTip(driver.trimmed().isEmpty()    ? DriverToolTip
+                                 : Qt::mightBeRichText(driver) ? QStringLiteral("<p style='white-space:pre'>") +
+                                                                     driver.toHtmlEscaped() + QStringLiteral("</p>")
+                                                               : driver);
 }
 
 void frmMain::setCheckedProduct(const QString &caption)

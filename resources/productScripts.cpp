@@ -125,7 +125,9 @@ std::optional<FolderListing> readFolder(const QString &folder, bool dotFiles)
         const char *n = e->d_name;
         if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
             continue;
-        EntryKind kind = e->d_type == DT_DIR ? EntryKind::Folder : e->d_type == DT_REG ? EntryKind::File : EntryKind::Other;
+        EntryKind kind = e->d_type == DT_DIR   ? EntryKind::Folder
+                         : e->d_type == DT_REG ? EntryKind::File
+                                               : EntryKind::Other;
         if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {  // follow links
             struct stat st = {};
             if (::fstatat(fd, n, &st, 0) != 0)
@@ -143,7 +145,7 @@ std::optional<FolderListing> readFolder(const QString &folder, bool dotFiles)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<FolderListing> ListFolder(const QString &folder) { return readFolder(folder, false); }
 

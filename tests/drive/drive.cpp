@@ -175,7 +175,7 @@ private:
     QElapsedTimer m_since;
 };
 
-} // namespace
+}  // namespace
 
 class DrivePlugin : public QGenericPlugin {
     Q_OBJECT

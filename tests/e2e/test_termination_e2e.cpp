@@ -121,7 +121,7 @@ const QStringList ToSavePage = {
     "type frmSaveUpdate/edtBankName Termination Bank",
 };
 
-} // namespace
+}  // namespace
 
 // The wizard's keyword, the spooler's default queue of a type that has the wizard.
 class WizardTermination : public ::testing::Test {
@@ -171,8 +171,8 @@ TEST_F(WizardTermination, TheSaveAndUpdatePauseEndsWithNothingSavedOrSent)
     QProcessEnvironment env;
     env.insert(QStringLiteral("ZORV_NETWORK_CARD_PORT"), QString::number(card.serverPort()));
     // Signalled in the middle of the two-second pause before the save and the update.
-    runToTheSignal(ToSavePage + QStringList{"check frmSaveUpdate/cboxUpdate", "click frmSaveUpdate/btnOK",
-                                            "wait 600", "signal HUP"},
+    runToTheSignal(ToSavePage + QStringList{"check frmSaveUpdate/cboxUpdate", "click frmSaveUpdate/btnOK", "wait 600",
+                                            "signal HUP"},
                    env);
     // Had the pause gone on: the client's profile and the list written, the jobs and the card's lines sent.
     expectNothingWrittenOrSent(2500);
@@ -215,9 +215,9 @@ public:
             if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
                 QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 continue;
-            server.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                                                  QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            server.start(QStringLiteral("Xvfb"),
+                         {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
+                          QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
             if (!server.waitForStarted(5000))
                 return false;
             QElapsedTimer t;
@@ -245,7 +245,7 @@ public:
     QString display;
 };
 
-} // namespace
+}  // namespace
 
 TEST(TerminationE2e, AProductTypeChosenIsKeptWhenTheDisplayGoes)
 {
