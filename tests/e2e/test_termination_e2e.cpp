@@ -131,7 +131,11 @@ protected:
         ZORV_REQUIRE_SPOOLER(found);
         spooler = found;
         spooler->reset();
-        ASSERT_TRUE(QDir().mkpath(UserData));
+        // The client list as the wizard's start page makes it when there is none, before the signal.
+        const QString list = UserData + QStringLiteral("/ProfileList.lst");
+        if (!QFileInfo::exists(list)) {
+            ASSERT_TRUE(writeFile(list, "New Client\r\n"));
+        }
         userData = snapshot(UserData);
     }
     // Runs the steps; the program ends in time after their "signal", its store written.
