@@ -112,7 +112,7 @@ EntryKind kindOfPath(const QString &path)
     return kindOfStat(st);
 }
 
-// The folder's files and folders, links sorted by their targets; dot-files only when asked.
+// The folder's files and folders, a link counted by what it leads to; dot-files only when asked.
 std::optional<FolderListing> readFolder(const QString &folder, bool dotFiles)
 {
     const QByteArray dirName = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);

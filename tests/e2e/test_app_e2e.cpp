@@ -22,9 +22,9 @@ namespace {
 // Starts the program, lets it come up past the splash, then asks it with SIGTERM to end, which
 // closes its window the normal way (saving one product type per listed printer).
 void startThenTerminate(QProcess &app, const QString &exe, const E2eSpooler &s, const QString &home,
-                        const QString &configHome)
+                        const QString &configHome, const QProcessEnvironment &extra = QProcessEnvironment())
 {
-    startProgram(app, exe, s, home, configHome);
+    startProgram(app, exe, s, home, configHome, {}, extra);
     ASSERT_TRUE(app.waitForStarted(10000));
     // A termination request during the load would wait for its end anyway.
     EXPECT_FALSE(app.waitForFinished(3500)) << app.readAll().toStdString();
@@ -211,4 +211,34 @@ TEST(AppE2e, AStorePathThatIsNoFileNeitherStopsTheStartNorIsTouched)
             EXPECT_TRUE(QDir(ini).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
         }
     }
+}
+
+TEST(AppE2e, TheOtherSettingsFilesThatAreNoFilesNeitherStopTheStartNorAreTouched)
+{
+    ZORV_REQUIRE_SPOOLER(s);
+    const QString exe = QStringLiteral(ZORV_PROGRAM_DIR "/zorv-printer-utility");
+    ASSERT_TRUE(QFileInfo(exe).isExecutable()) << exe.toStdString();
+    // FIFOs at the organisation's file and at a system-wide one, whose opens would wait forever.
+    QTemporaryDir home;
+    const QString config = home.path() + QStringLiteral("/config"), system = home.path() + QStringLiteral("/xdg");
+    const QStringList fifos = {config + QStringLiteral("/zorv-printer-utility.ini"),
+                               system + QStringLiteral("/zorv-printer-utility/zorv-printer-utility.ini")};
+    for (const QString &fifo : fifos) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(fifo).path()));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    }
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), system);
+
+    QProcess app;
+    ASSERT_NO_FATAL_FAILURE(startThenTerminate(app, exe, s, home.path(), config, env));
+
+    for (const QString &fifo : fifos) {
+        struct stat st = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << fifo.toStdString();
+    }
+    // The user's own store was used: the close saved the listed queues' types.
+    QSettingsStore saved(config + QStringLiteral("/zorv-printer-utility/zorv-printer-utility.ini"));
+    EXPECT_EQ(saved.get(QStringLiteral("Product Type"), s.queue), QStringLiteral("Other Printer"));
 }
