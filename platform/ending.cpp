@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <unistd.h>
 
-bool RunWaitsBelow() { return QThread::currentThread()->loopLevel() > 1 || RunningEventWaits() > 0; }
-
 void EndProgram()
 {
-    if (!RunWaitsBelow()) {
+    const bool runWaitsBelow = QThread::currentThread()->loopLevel() > 1 || RunningEventWaits() > 0;
+    if (!runWaitsBelow) {
         QCoreApplication::exit(0);
         return;
     }
