@@ -21,20 +21,36 @@ namespace {
 
 // SIGTERM, SIGINT and SIGHUP (logout, kill, Ctrl+C) close the main window the normal way, so the
 // product types are saved, and the program ends (EndProgram: a run that waits below, in a box, a
-// page or a pause, goes no further). A signal that arrives during the load is acted on once it is
-// done; one that arrives while the window is closing (its message of a failed save waits) ends
-// the program.
+// page or a pause, goes no further; a run of sends asks ProgramEnding before each). The signals
+// are caught from the first moment: one that arrives before the load or during it is acted on
+// once the load is done; one that arrives while the window is closing (its message of a failed
+// save waits) ends the program.
 int signalPipe[2] = {-1, -1};
 
 void onSignal(int)
 {
+    NoteTerminationRequest();
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[0], &c, 1);
 }
 
-void closeOnTermination(AppContext &ctx, bool &ready, bool &pending)
+// Before anything else: the signals are noted and held until the application can act on them.
+void catchTerminationRequests()
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    struct sigaction sa = {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &sa, nullptr);
+}
+
+// Once the application is made: a request held or to come closes the program.
+void closeOnTermination(AppContext &ctx, bool &ready, bool &pending)
+{
+    if (signalPipe[1] < 0)
         return;
     auto *notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [&ctx, &ready, &pending] {
@@ -50,12 +66,6 @@ void closeOnTermination(AppContext &ctx, bool &ready, bool &pending)
         else
             EndProgram();
     });
-    struct sigaction sa = {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (const int sig : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(sig, &sa, nullptr);
 }
 
 // Qt's X11 layer ends the process with exit(1) when the display goes (the X server ends, an
@@ -75,6 +85,7 @@ void saveSettingsAtExit()
 
 int main(int argc, char **argv)
 {
+    catchTerminationRequests();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zorv-printer-utility"));
 

@@ -4,6 +4,7 @@
 #include "appstate.h"
 #include "clock.h"
 #include "dialogs.h"
+#include "ending.h"
 #include "files.h"
 #include "modOutput.h"
 
@@ -113,7 +114,9 @@ void ScriptRunner::FileOpen(const QString &FileName, qint64 maxSize)
 
 void ScriptRunner::run()
 {
-    for (int i = 0; i < m_script.steps.size(); ++i) {
+    // A send handles no events, so a termination request that came during one is asked for
+    // before anything further starts: the send under way finishes whole, then the run ends.
+    for (int i = 0; i < m_script.steps.size() && !ProgramEnding(); ++i) {
         if (onStep)
             onStep(i);
         const ScriptStep &step = m_script.steps.at(i);
@@ -153,8 +156,12 @@ bool ScriptRunner::runStep(const ScriptStep &step)
         break;
     case StepKind::Data:
     case StepKind::Firmware:
+        if (ProgramEnding())
+            return false;
         send(ReplacePlaceholders(std::move(m_stepText), m_ctx.platform.clock->now()));
         m_stepText.clear();
+        if (ProgramEnding())
+            return false;
         break;
     }
     if (m_suffixes.contains(step.name)) {
@@ -168,7 +175,7 @@ void ScriptRunner::send(const QByteArray &job)
 {
     AppState &s = m_ctx.state;
     if (IsAutoSwitchPort(s.PrinterPort)) {
-        for (int k = 1; k <= 8; ++k) {
+        for (int k = 1; k <= 8 && !ProgramEnding(); ++k) {
             if (!outputs[size_t(k)] || s.SwitchPrinter[size_t(k)] < 0)
                 continue;
             s.TestPrinterIndex = s.SwitchPrinter[size_t(k)];

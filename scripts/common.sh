@@ -8,7 +8,7 @@ ZORV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # with the metrics of Arial and Courier New that windows and pages are drawn with (core/faces.h).
 ZORV_PACKAGES=(build-essential cmake ninja-build qt6-base-dev libcups2-dev cups cups-daemon cups-client
     cups-common cups-filters-core-drivers
-    libgtest-dev googletest libchm-dev fp-utils poppler-utils clang libclang-rt-14-dev xvfb xauth
+    libgtest-dev googletest libchm-dev libxcb1-dev fp-utils poppler-utils clang libclang-rt-14-dev xvfb xauth
     imagemagick fonts-dejavu-core fonts-liberation2)
 
 zorv_log() { printf '== %s\n' "$*" >&2; }

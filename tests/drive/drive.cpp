@@ -9,11 +9,14 @@
 //   check <window>/<box>        ticks a check box (uncheck: clears it)
 //   type <window>/<box> <text>  clears a line edit and types the text into it
 //   row <window>/<list> <n>     makes row n of a list current
+//   pick <window>/<view> <text> makes current the first row whose first column shows the text
 //   shown <window>[/<child>]    waits for a shown top-level window of that name (or for its child)
 //   box                         waits for a shown message box
 //   wait <ms>                   waits
 //   say <text>                  writes "zorv-drive: <text>" to standard error
 //   signal <TERM|INT|HUP>       says "signal", then sends the signal to the program itself
+//   early <TERM|INT|HUP>        the same at once, while the application is still being made
+//                               (the plugin is loaded then); only as the first step
 //
 // Every step done is said on standard error ("zorv-drive: done <n>"), and a step that finds no
 // widget within 60 seconds is said as "zorv-drive: timed out at <n>: <step>".
@@ -38,6 +41,13 @@ void say(const QString &text)
 {
     std::fprintf(stderr, "zorv-drive: %s\n", qPrintable(text));
     std::fflush(stderr);
+}
+
+void signalSelf(const QString &name)
+{
+    const int sig = name == QLatin1String("INT") ? SIGINT : name == QLatin1String("HUP") ? SIGHUP : SIGTERM;
+    say(QStringLiteral("signal"));
+    ::kill(::getpid(), sig);
 }
 
 QWidget *shownWindow(const QString &name)
@@ -148,6 +158,15 @@ private:
                 v = nullptr;
             return v;
         }
+        if (verb == QLatin1String("pick")) {
+            QAbstractItemView *v = shownChild<QAbstractItemView>(target);
+            const QModelIndexList found =
+                v && v->model() ? v->model()->match(v->model()->index(0, 0), Qt::DisplayRole, rest, 1, Qt::MatchExactly)
+                                : QModelIndexList();
+            if (!found.isEmpty())
+                later(v, [v, index = QPersistentModelIndex(found.first())] { v->setCurrentIndex(index); });
+            return !found.isEmpty();
+        }
         if (verb == QLatin1String("shown"))
             return target.contains(QLatin1Char('/')) ? shownChild<QWidget>(target) != nullptr
                                                      : shownWindow(target) != nullptr;
@@ -160,9 +179,7 @@ private:
             return true;
         }
         if (verb == QLatin1String("signal")) {
-            const int sig = target == QLatin1String("INT") ? SIGINT : target == QLatin1String("HUP") ? SIGHUP : SIGTERM;
-            say(QStringLiteral("signal"));
-            ::kill(::getpid(), sig);
+            signalSelf(target);
             return true;
         }
         say(QStringLiteral("unknown step: %1").arg(line));
@@ -185,7 +202,10 @@ public:
     {
         if (key.compare(QLatin1String("zorvdrive"), Qt::CaseInsensitive) != 0)
             return nullptr;
-        return new Driver(qEnvironmentVariable("ZORV_DRIVE").split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+        QStringList steps = qEnvironmentVariable("ZORV_DRIVE").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (!steps.isEmpty() && steps.first().startsWith(QLatin1String("early ")))
+            signalSelf(steps.takeFirst().section(QLatin1Char(' '), 1, 1));
+        return new Driver(steps);
     }
 };
 

@@ -19,15 +19,6 @@
 
 namespace {
 
-// The capture port behind a queue of the private spooler, or 0.
-int capturePort(const E2eSpooler &s, const QString &queue)
-{
-    QString out;
-    cupsTool(s, QStringLiteral("lpstat"), {QStringLiteral("-v"), queue}, &out);
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("socket://127\\.0\\.0\\.1:(\\d+)")).match(out);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
-
 // A product with a data step holding placeholders under the production data folder.
 void makeProduct(const QString &zorvData)
 {
@@ -73,30 +64,9 @@ TEST(ScriptsE2e, AutoSwitchSendsTheStepToEachSwitchOutputOnce)
 {
     ZORV_REQUIRE_SPOOLER(spooler);
     spooler.reset();
-    const int p1 = capturePort(spooler, spooler.queue), p2 = capturePort(spooler, spooler.queue2);
-    ASSERT_GT(p1, 0);
-    ASSERT_GT(p2, 0);
-    const QString pid = QString::number(QCoreApplication::applicationPid());
-    const QString outA = "ZORV_Switch_1A_" + pid, outC = "ZORV_Switch_2C_" + pid;
-    auto add = [&](const QString &q, int port, const char *name) {
-        return cupsTool(spooler, "lpadmin",
-                        {"-p", q, "-v",
-                         QStringLiteral("socket://127.0.0.1:%1/%2%20(auto%20switch)?waiteof=false")
-                             .arg(port)
-                             .arg(QLatin1String(name)),
-                         "-E"});
-    };
-    ASSERT_EQ(add(outA, p1, "LPT1-%20%20PA"), 0);
-    ASSERT_EQ(add(outC, p2, "LPT2-%20%20PC"), 0);
-    struct Cleanup {
-        const E2eSpooler &s;
-        QStringList queues;
-        ~Cleanup()
-        {
-            for (const QString &q : queues)
-                cupsTool(s, "lpadmin", {"-x", q});
-        }
-    } cleanup{spooler, {outA, outC}};
+    const SwitchQueues switchQueues(spooler);
+    ASSERT_TRUE(switchQueues.ok());
+    const QString &outA = switchQueues.outA;
 
     // The program's load with the manufacturing keyword, on the spooler's real list.
     E2eContext t(spooler, 3, QStringLiteral("pw"));

@@ -1,6 +1,7 @@
-// The real program asked to end (SIGTERM, SIGINT, SIGHUP) in the middle of a run, and losing its
-// display: it ends in time, writes the settings store as a close does, and nothing of the run
-// goes on after the signal. A plugin of the tests (tests/drive) brings it into the state first.
+// The real program asked to end (SIGTERM, SIGINT, SIGHUP) as it starts or in the middle of a run
+// (a box, a page, a pause, a send), and losing its display: it ends in time, writes the settings
+// store as a close does, and nothing of the run goes on after the signal. A plugin of the tests
+// (tests/drive) brings it into the state first.
 #include "doubles.h"
 #include "e2e.h"
 #include "settingsstore.h"
@@ -10,10 +11,13 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -183,6 +187,25 @@ TEST_F(WizardTermination, TheSaveAndUpdatePauseEndsWithNothingSavedOrSent)
     EXPECT_FALSE(card.waitForNewConnection(0)) << "the card was reached after the signal";
 }
 
+TEST(TerminationE2e, ASignalBeforeAnyWindowClosesTheProgramOnceLoaded)
+{
+    ZORV_REQUIRE_SPOOLER(s);
+    for (const char *sig : {"TERM", "INT", "HUP"}) {
+        SCOPED_TRACE(sig);
+        s.reset();
+        Driven p;
+        seedStore(p.storePath(), s.queue, QStringLiteral("MICR Secure Printer"));
+        // Sent while the application is being made, before the load and its windows.
+        p.start(s, {}, {QStringLiteral("early ") + QLatin1String(sig)});
+        ASSERT_TRUE(p.waitFor("zorv-drive: signal", 90000)) << p.log.toStdString();
+        ASSERT_TRUE(p.app.waitForFinished(30000)) << "still running after the load\n" << p.log.toStdString();
+        p.log += p.app.readAll();
+        EXPECT_EQ(p.app.exitStatus(), QProcess::NormalExit) << p.log.toStdString();
+        EXPECT_EQ(p.app.exitCode(), 0) << p.log.toStdString();
+        expectStoreWrittenAsOnClose(p.storePath(), s, QStringLiteral("MICR Secure Printer"));
+    }
+}
+
 TEST(TerminationE2e, AScriptRunSignalledAtItsFirstMessageSendsNoFurtherStep)
 {
     ZORV_REQUIRE_SPOOLER(s);
@@ -206,6 +229,131 @@ TEST(TerminationE2e, AScriptRunSignalledAtItsFirstMessageSendsNoFurtherStep)
     ASSERT_NO_FATAL_FAILURE(p.expectEndsInTimeWithStatus0());
     expectStoreWrittenAsOnClose(p.storePath(), s, QStringLiteral("MICR Printer"));
     EXPECT_TRUE(noFurtherCaptures(s.captureDir, 0, 3000)) << "a step after the signal was sent";
+}
+
+namespace {
+
+// The private spooler's spool folder (CUPS_SERVER is <dir>/run/cups.sock): cupsd takes in a
+// document there under a name of eight hex digits and renames it when the document is whole.
+QString spoolFolder(const E2eSpooler &s) { return QFileInfo(s.server).dir().filePath(QStringLiteral("../spool")); }
+
+// The size of the largest document being taken in, or -1 when none is.
+qint64 documentComing(const QString &spool)
+{
+    static const QRegularExpression name(QStringLiteral("^[0-9a-f]{8}$"));
+    qint64 size = -1;
+    for (const QFileInfo &f : QDir(spool).entryInfoList(QDir::Files))
+        if (name.match(f.fileName()).hasMatch())
+            size = std::max(size, f.size());
+    return size;
+}
+
+// A product whose script is three data steps, the first large enough to be still on its way to
+// the spooler when the program is asked to end, in the production folders the store names.
+class RunOfSends : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZORV_REQUIRE_SPOOLER(found);
+        spooler = found;
+        spooler->reset();
+        ASSERT_TRUE(data.isValid());
+        const QString product = data.path() + QStringLiteral("/Products/Board/");
+        ASSERT_TRUE(writeFile(product + "Board.zsf", "A.PCL\r\nB.PCL\r\nC.PCL\r\n"));
+        stepA = "step A\n" + QByteArray("\x1b*p0x0Y0123456789 ").repeated((96 << 20) / 20);
+        ASSERT_TRUE(writeFile(product + "Files/A.PCL", stepA));
+        ASSERT_TRUE(writeFile(product + "Files/B.PCL", "step B"));
+        ASSERT_TRUE(writeFile(product + "Files/C.PCL", "step C"));
+    }
+    void TearDown() override
+    {
+        if (spooler)
+            spooler->reset();  // the large capture
+    }
+    // Seeds the store with these queues' types and the production folders.
+    void seed(const QStringList &queues)
+    {
+        seedStore(p.storePath(), spooler->queue, MicrPrinter,
+                  {{"IfcAdvanced", "1"},
+                   {"ScriptLocM1", data.path() + "/Scripts/"},
+                   {"ScriptLocM2", data.path() + "/Products/"},
+                   {"FirmwareLocM2", data.path() + "/none/"}});
+        QSettingsStore store(p.storePath());
+        for (const QString &q : queues)
+            ASSERT_TRUE(store.save(ProductTypes, q, MicrPrinter));
+        ASSERT_EQ(store.flush(), QString());
+    }
+    // Starts the run (after the steps that choose the printer) and interrupts it once the first
+    // step's document is coming in to the spooler; then the program must end within two seconds
+    // of that document's end, with `status`.
+    void runAndInterrupt(const QStringList &choosePrinter, const std::function<void()> &interrupt, int status,
+                         const QProcessEnvironment &env = QProcessEnvironment())
+    {
+        p.start(*spooler, {QStringLiteral("PLANTREVEAL")},
+                choosePrinter + QStringList{"trigger mnuManufacturijngScripts", "row frmTestPrinter2/lstProducts 0",
+                                            "trigger mnuOptionsSelect", "say executing",
+                                            "click frmTestPrinter2/cmdDownload"},
+                env);
+        ASSERT_TRUE(p.waitFor("zorv-drive: executing", 90000)) << p.log.toStdString();
+        const QString spool = spoolFolder(*spooler);
+        QElapsedTimer t;
+        t.start();
+        while (documentComing(spool) < (1 << 20) && t.elapsed() < 60000 && p.app.state() == QProcess::Running)
+            QThread::usleep(2000);
+        ASSERT_GE(documentComing(spool), 1 << 20) << "the first step was not seen coming\n" << p.log.toStdString();
+        interrupt();
+        // The document's end: it is whole and renamed.
+        qint64 documentEnd = -1;
+        while (!p.app.waitForFinished(5) && t.elapsed() < 120000)
+            if (documentEnd < 0 && documentComing(spool) < 0)
+                documentEnd = t.elapsed();
+        const qint64 end = t.elapsed();
+        p.log += p.app.readAll();
+        ASSERT_EQ(p.app.state(), QProcess::NotRunning) << p.log.toStdString();
+        if (documentEnd < 0)
+            documentEnd = end;
+        EXPECT_LE(end - documentEnd, 2000) << p.log.toStdString();
+        EXPECT_EQ(p.app.exitStatus(), QProcess::NormalExit) << p.log.toStdString();
+        EXPECT_EQ(p.app.exitCode(), status) << p.log.toStdString();
+    }
+    // Exactly the first step reached a printer, whole, and nothing after it.
+    void expectOnlyTheFirstStep()
+    {
+        const QList<QByteArray> first = waitForCaptures(spooler->captureDir, 1, 60000);
+        ASSERT_EQ(first.size(), 1);
+        EXPECT_TRUE(first[0] == stepA) << "the first step arrived with " << first[0].size() << " bytes";
+        EXPECT_TRUE(noFurtherCaptures(spooler->captureDir, 1, 3000)) << "a step after the signal was sent";
+        EXPECT_EQ(captureCount(spooler->captureDir2), 0) << "a switch output after the signal was sent";
+    }
+    void signal(int sig) { ASSERT_EQ(::kill(pid_t(p.app.processId()), sig), 0); }
+
+    const QString MicrPrinter = QStringLiteral("MICR Printer");
+    std::optional<E2eSpooler> spooler;
+    QTemporaryDir data;
+    QByteArray stepA;
+    Driven p;
+};
+
+}  // namespace
+
+TEST_F(RunOfSends, ASignalDuringTheFirstSendLetsItFinishAndSendsNoFurtherStep)
+{
+    seed({});
+    runAndInterrupt(
+        {"shown frmMain/fgPrinters"}, [this] { signal(SIGINT); }, 0);
+    expectStoreWrittenAsOnClose(p.storePath(), *spooler, MicrPrinter);
+    expectOnlyTheFirstStep();
+}
+
+TEST_F(RunOfSends, ASignalDuringTheFirstSwitchOutputSendsToNoFurtherOutput)
+{
+    const SwitchQueues outputs(*spooler);
+    ASSERT_TRUE(outputs.ok());
+    seed({outputs.outA});
+    runAndInterrupt(
+        {"shown frmMain/fgPrinters", "pick frmMain/fgPrinters " + outputs.outA}, [this] { signal(SIGTERM); }, 0);
+    expectStoreWrittenAsOnClose(p.storePath(), *spooler, MicrPrinter);
+    expectOnlyTheFirstStep();
 }
 
 namespace {
@@ -277,4 +425,23 @@ TEST(TerminationE2e, AProductTypeChosenIsKeptWhenTheDisplayGoes)
     EXPECT_EQ(p.app.exitCode(), 1) << p.log.toStdString();
     EXPECT_TRUE(p.log.contains("The X11 connection broke")) << p.log.toStdString();
     expectStoreWrittenAsOnClose(p.storePath(), s, QStringLiteral("MICR Printer"));
+}
+
+TEST_F(RunOfSends, TheDisplayLostDuringTheFirstSendEndsTheRunThere)
+{
+    OwnDisplay x;
+    if (!x.start()) {
+        if (e2eStrict())
+            FAIL() << "no X server of the test's own (Xvfb, package xvfb)";
+        GTEST_SKIP() << "no Xvfb";
+    }
+    seed({});
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), x.display);
+    runAndInterrupt(
+        {"shown frmMain/fgPrinters"}, [&x] { ::kill(pid_t(x.server.processId()), SIGTERM); }, 1, env);
+    EXPECT_TRUE(p.log.contains("The X11 connection broke")) << p.log.toStdString();
+    expectStoreWrittenAsOnClose(p.storePath(), *spooler, MicrPrinter);
+    expectOnlyTheFirstStep();
 }

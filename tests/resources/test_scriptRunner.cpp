@@ -1,5 +1,6 @@
 // The script run: boxes, check points, step files, placeholders and where the jobs go.
 #include "doubles.h"
+#include "ending.h"
 #include "scriptRunner.h"
 
 #include <gtest/gtest.h>
@@ -377,6 +378,51 @@ TEST_F(Runner, AutoSwitchSendsOneJobPerCheckedOutputAndNoPause)
     run("A.PCL\r\n", {});
     EXPECT_TRUE(t.spooler.jobs.isEmpty());
     EXPECT_TRUE(t.dialogs.messages().isEmpty());
+}
+
+TEST_F(Runner, ATerminationRequestDuringASendLetsItFinishAndStartsNothingAfterIt)
+{
+    // The request comes while the first job is being sent, as a signal does.
+    struct SignalledSpooler : FakeSpooler {
+        SpoolResult sendRaw(const QString &printer, const QByteArray &bytes, const QString &docName) override
+        {
+            NoteTerminationRequest();
+            return FakeSpooler::sendRaw(printer, bytes, docName);
+        }
+    } spooler;
+    t.ctx.platform.spooler = &spooler;
+    file("Files/A.PCL", "a");
+    file("Files/A.suffix", "after a");
+    file("Files/B.prefix", "before b");
+    file("Files/B.PCL", "b");
+    file("Firmware/C.CFS", "c");
+    std::array<bool, 9> both{};
+    both[1] = both[7] = true;
+    const struct {
+        const char *route;
+        QString port;
+        std::array<bool, 9> outputs;
+        bool fileOutput;
+    } cases[] = {
+        {"an ordinary port", "LPT1:", {}, false},
+        {"an ordinary port, File output on", "LPT1:", {}, true},
+        {"an automatic switch, two outputs", "LPx1-  PA (Auto Switch)", both, false},
+    };
+    t.state().SwitchPrinter[1] = 2;
+    t.state().SwitchPrinter[7] = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.route);
+        spooler.jobs.clear();
+        highlighted.clear();
+        t.state().PrinterPort = c.port;
+        t.state().RedirectOutput = {true, false, c.fileOutput};
+        run("A.PCL\r\nA.suffix\r\nB.prefix\r\nB.PCL\r\nC.CFS\r\n", c.outputs);
+        ForgetTerminationRequest();
+        ASSERT_EQ(spooler.jobs.size(), 1);
+        EXPECT_EQ(spooler.jobs[0].data, "a");
+        EXPECT_TRUE(t.dialogs.messages().isEmpty());  // neither A's suffix nor B's prefix
+        EXPECT_EQ(highlighted, QList<int>({0}));
+    }
 }
 
 TEST(Placeholders, DateAndTimeFollowTheLocaleWithFourDigitYearsAndNoZone)

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QCoreApplication>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
@@ -126,6 +127,40 @@ E2eContext::E2eContext(const E2eSpooler &spooler, qint16 productCode, const QStr
     ctx.state.ProductCode = productCode;
     ctx.state.UseLogin = true;
     ctx.state.AdminPassword = adminPassword;
+}
+
+int capturePort(const E2eSpooler &s, const QString &queue)
+{
+    QString out;
+    cupsTool(s, QStringLiteral("lpstat"), {QStringLiteral("-v"), queue}, &out);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("socket://127\\.0\\.0\\.1:(\\d+)")).match(out);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+SwitchQueues::SwitchQueues(const E2eSpooler &s)
+    : outA(QStringLiteral("ZORV_Switch_1A_%1").arg(QCoreApplication::applicationPid())),
+      outC(QStringLiteral("ZORV_Switch_2C_%1").arg(QCoreApplication::applicationPid())),
+      m_spooler(s)
+{
+    const struct {
+        const QString &queue;
+        int port;
+        const char *name;
+    } outputs[] = {{outA, capturePort(s, s.queue), "LPT1-%20%20PA"}, {outC, capturePort(s, s.queue2), "LPT2-%20%20PC"}};
+    for (const auto &o : outputs) {
+        const QString uri = QStringLiteral("socket://127.0.0.1:%1/%2%20(auto%20switch)?waiteof=false")
+                                .arg(o.port)
+                                .arg(QLatin1String(o.name));
+        if (o.port <= 0 || cupsTool(s, QStringLiteral("lpadmin"), {"-p", o.queue, "-v", uri, "-E"}) != 0)
+            return;
+        ++m_added;
+    }
+}
+
+SwitchQueues::~SwitchQueues()
+{
+    for (const QString *q : {&outA, &outC})
+        cupsTool(m_spooler, QStringLiteral("lpadmin"), {"-x", *q});
 }
 
 void startProgram(QProcess &app, const QString &exe, const E2eSpooler &s, const QString &home,

@@ -54,6 +54,27 @@ bool e2eStrict();
 // did not finish in 15 s. output: its standard output.
 int cupsTool(const E2eSpooler &s, const QString &program, const QStringList &args, QString *output = nullptr);
 
+// The capture printer's port behind a queue of the private spooler, or 0.
+int capturePort(const E2eSpooler &s, const QString &queue);
+
+// Two queues for outputs of an automatic printer switch, their ports named "LPT1-  PA (auto
+// switch)" and "LPT2-  PC (auto switch)", on the capture printers of queue (outA) and queue2
+// (outC); removed with the object.
+class SwitchQueues {
+public:
+    explicit SwitchQueues(const E2eSpooler &s);
+    ~SwitchQueues();
+    SwitchQueues(const SwitchQueues &) = delete;
+    SwitchQueues &operator=(const SwitchQueues &) = delete;
+    bool ok() const { return m_added == 2; }
+
+    const QString outA, outC;
+
+private:
+    const E2eSpooler &m_spooler;
+    int m_added = 0;
+};
+
 // Starts the program (exe) offscreen against the private spooler, its home and settings folder
 // given, with its arguments and further environment; its output and errors in one channel.
 void startProgram(QProcess &app, const QString &exe, const E2eSpooler &s, const QString &home,
