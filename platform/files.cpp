@@ -15,6 +15,8 @@
 namespace {
 
 std::function<QString(const QString &)> g_readFault;
+const QByteArray DefaultDescriptorFolder = QByteArrayLiteral("/proc/self/fd/");
+QByteArray g_descriptorFolder = DefaultDescriptorFolder;
 
 constexpr qsizetype LargeBufferSize = qsizetype(2) << 20;
 constexpr quintptr HugePageSize = quintptr(2) << 20;
@@ -85,22 +87,26 @@ QString WriteFileSafely(const QString &path, const QByteArray &bytes, bool owner
     const bool replacing = ::stat(file.constData(), &old) == 0;
     const mode_t openMode = ownerOnly || replacing ? 0600 : 0666;
     // Unnamed until every byte is on disk, so a failure or a crash leaves nothing behind; a
-    // file system without unnamed files gets a named temporary beside the file, removed on
-    // failure.
+    // file system without unnamed files, or a system where it cannot be named (no /proc), gets a
+    // named temporary beside the file, removed on failure.
     QByteArray named;
-    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, openMode);
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    const auto openNamed = [&] {
+        int fd = -1;
         for (int tries = 0; fd < 0 && tries < 100; ++tries) {
             named = temporaryName(file);
             fd = ::open(named.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, openMode);
             if (fd < 0 && errno != EEXIST)
                 break;
         }
-    }
+        if (fd < 0)
+            named.clear();
+        return fd;
+    };
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, openMode);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+        fd = openNamed();
     if (fd < 0)
         return systemError(errno);
-    if (!ownerOnly && replacing)
-        (void)::fchmod(fd, old.st_mode & 0777);
 
     const auto fail = [&](int error) {
         ::close(fd);
@@ -110,23 +116,40 @@ QString WriteFileSafely(const QString &path, const QByteArray &bytes, bool owner
     };
     // One sync, checked, before the file takes the old one's place; a file system that
     // cannot sync (read-only, special) has nothing more to lose.
-    if (!writeAll(fd, bytes))
-        return fail(errno);
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
-        return fail(errno);
+    const auto fill = [&]() -> int {
+        if (!ownerOnly && replacing)
+            (void)::fchmod(fd, old.st_mode & 0777);
+        if (!writeAll(fd, bytes))
+            return errno;
+        if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
+            return errno;
+        return 0;
+    };
+    if (const int error = fill())
+        return fail(error);
     if (named.isEmpty()) {
         // A new file takes its name at once; one that replaces another gets a temporary name
         // first and takes the old one's by the rename below.
-        const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+        const QByteArray proc = g_descriptorFolder + QByteArray::number(fd);
         bool linked =
             !replacing && ::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, file.constData(), AT_SYMLINK_FOLLOW) == 0;
         int error = replacing ? EEXIST : errno;
-        for (int tries = 0; !linked; ++tries) {
-            if (error != EEXIST || tries == 100)
-                return fail(error);
+        for (int tries = 0; !linked && error == EEXIST && tries < 100; ++tries) {
             named = temporaryName(file);
             linked = ::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, named.constData(), AT_SYMLINK_FOLLOW) == 0;
             error = errno;
+        }
+        if (!linked) {
+            named.clear();
+            if (error == EEXIST)
+                return fail(error);
+            // The unnamed file cannot be named this way: written again into a named one.
+            ::close(fd);
+            fd = openNamed();
+            if (fd < 0)
+                return systemError(errno);
+            if (const int refill = fill())
+                return fail(refill);
         }
     }
     if (::close(fd) != 0 && errno != EINTR) {
@@ -292,3 +315,8 @@ QString MakeOwnerOnlyFolder(const QString &path)
 }
 
 void SetReadFaultHook(std::function<QString(const QString &)> hook) { g_readFault = std::move(hook); }
+
+void SetDescriptorFolder(const QByteArray &folder)
+{
+    g_descriptorFolder = folder.isEmpty() ? DefaultDescriptorFolder : folder;
+}

@@ -6,8 +6,9 @@
 
 // Writes the whole file through a temporary in the same folder and renames it over the old
 // one only when every byte is on disk (write, flush and sync checked), so a failed write, a
-// full disk included, leaves the old file whole. ownerOnly creates it 0600. Returns an empty
-// text on success, else the system's reason.
+// full disk included, leaves the old file whole. The temporary is unnamed until then, named
+// through /proc/self/fd; where that cannot be done (no unnamed files, no /proc), it is a named
+// one. ownerOnly creates it 0600. Returns an empty text on success, else the system's reason.
 [[nodiscard]] QString WriteFileSafely(const QString &path, const QByteArray &bytes, bool ownerOnly);
 
 // Reads a whole regular file of at most maxSize bytes. Anything else (a folder, a pipe, a
@@ -39,3 +40,7 @@ qsizetype HugePageCapacity(qsizetype bytes);
 // as a read error of the file would, after the checks before opening. An empty function
 // removes it.
 void SetReadFaultHook(std::function<QString(const QString &path)> hook);
+
+// Test seam: the folder in which an open file is found by its descriptor, to name an unnamed
+// file ("/proc/self/fd/" unless set; an empty text sets that back).
+void SetDescriptorFolder(const QByteArray &folder);

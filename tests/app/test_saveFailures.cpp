@@ -1,5 +1,6 @@
 // Every settings window, on a write that fails: the message names the file and says why, and
-// the window keeps its file, caption, folder and unsaved state.
+// the window keeps its file, caption, folder and unsaved state. And where the writer's first
+// route cannot be taken (no /proc), the save goes the other way and writes the whole file.
 #include "SettingsWindow.h"
 #include "doubles.h"
 #include "frmMain.h"
@@ -189,5 +190,34 @@ TEST_F(SaveFailures, SaveOverAFileOnAReadOnlyMountNamesThePathOnceWithTheSystems
         ASSERT_TRUE(fs.setReadOnly(false));
         w->FileSaved = true;
     }
+    EXPECT_TRUE(t.dialogs.allAnswersUsed());
+}
+
+TEST_F(SaveFailures, WhereProcCannotBeUsedSaveAndSaveAsWriteTheWholeFileAndNoTemporary)
+{
+    const QString usual = t.tempDir + QStringLiteral("/usual"), noProc = t.tempDir + QStringLiteral("/no-proc");
+    ASSERT_TRUE(QDir().mkpath(usual) && QDir().mkpath(noProc));
+    QStringList names;
+    for (const auto &[name, w] : windows()) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = savedAs(t, *w, usual + QLatin1Char('/') + name + QStringLiteral(".set")).bytes;
+        const QString target = noProc + QLatin1Char('/') + name + QStringLiteral(".set");
+        const ScopedDescriptorFolder none(QFile::encodeName(t.tempDir) + "/proc/self/fd/");
+        t.dialogs.answerSave(target);
+        w->mnuFileSaveAs->trigger();
+        EXPECT_TRUE(t.dialogs.messages().isEmpty());
+        EXPECT_EQ(w->CurrentFile, target);
+        EXPECT_EQ(readFile(target), bytes);
+        ASSERT_TRUE(QFile::remove(target));
+        w->FileSaved = false;
+        w->mnuFileSave->trigger();
+        EXPECT_TRUE(t.dialogs.messages().isEmpty());
+        EXPECT_TRUE(w->FileSaved);
+        EXPECT_EQ(readFile(target), bytes);
+        t.dialogs.log.clear();
+        names << name + QStringLiteral(".set");
+    }
+    names.sort();
+    EXPECT_EQ(QDir(noProc).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), names);
     EXPECT_TRUE(t.dialogs.allAnswersUsed());
 }

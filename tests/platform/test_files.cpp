@@ -103,6 +103,41 @@ TEST(SafeWrite, AnExistingFileThatCannotBeReplacedGivesTheSystemsReason)
     EXPECT_EQ(entries(fs.path()), QStringList{QStringLiteral("settings.nsf")});
 }
 
+TEST(SafeWrite, WhereAnUnnamedFileCannotBeNamedANamedTemporaryTakesItsPlace)
+{
+    QTemporaryDir dir;
+    const auto file = [&](const char *name) { return dir.filePath(QLatin1String(name)); };
+    const auto mode = [](const QString &path) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    ASSERT_TRUE(writeFile(file("passwd"), "a file, not a folder"));
+    const QByteArray whole = QByteArray("\x1b%-12345X").repeated(300000);  // 3.3 MB
+    const struct {
+        const char *why;
+        QByteArray folder;
+    } cases[] = {
+        {"no /proc mounted", QFile::encodeName(file("no-proc")) + "/self/fd/"},
+        {"a path that holds no folder", QFile::encodeName(file("passwd")) + "/fd/"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(writeFile(file("old.lst"), "old"));
+        ASSERT_EQ(::chmod(QFile::encodeName(file("old.lst")).constData(), 0640), 0);
+        {
+            const ScopedDescriptorFolder unusable(c.folder);
+            EXPECT_EQ(WriteFileSafely(file("new.psf"), whole, true), QString());
+            EXPECT_EQ(WriteFileSafely(file("old.lst"), whole, false), QString());
+        }
+        EXPECT_TRUE(readFile(file("new.psf")) == whole);
+        EXPECT_EQ(mode(file("new.psf")), 0600);
+        EXPECT_TRUE(readFile(file("old.lst")) == whole);
+        EXPECT_EQ(mode(file("old.lst")), 0640);
+        EXPECT_EQ(entries(dir.path()), (QStringList{"new.psf", "old.lst", "passwd"})) << "no temporary left behind";
+        ASSERT_TRUE(QFile::remove(file("new.psf")));
+    }
+}
+
 TEST(WholeRead, OnlyRegularFilesWithinTheLimit)
 {
     QTemporaryDir dir;

@@ -325,3 +325,7 @@ ScopedReadFault::ScopedReadFault(const QString &path, const QString &reason)
 }
 
 ScopedReadFault::~ScopedReadFault() { SetReadFaultHook({}); }
+
+ScopedDescriptorFolder::ScopedDescriptorFolder(const QByteArray &folder) { SetDescriptorFolder(folder); }
+
+ScopedDescriptorFolder::~ScopedDescriptorFolder() { SetDescriptorFolder({}); }

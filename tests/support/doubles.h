@@ -223,5 +223,15 @@ public:
     ScopedReadFault &operator=(const ScopedReadFault &) = delete;
 };
 
+// While it lives, an unnamed file is named through this folder in place of /proc/self/fd/, as on a
+// system where that cannot be used (no /proc mounted, or not readable).
+class ScopedDescriptorFolder {
+public:
+    explicit ScopedDescriptorFolder(const QByteArray &folder);
+    ~ScopedDescriptorFolder();
+    ScopedDescriptorFolder(const ScopedDescriptorFolder &) = delete;
+    ScopedDescriptorFolder &operator=(const ScopedDescriptorFolder &) = delete;
+};
+
 // The text of a PDF as pdftotext -layout gives it.
 QString pdfText(const QString &pdfPath);
