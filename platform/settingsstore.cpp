@@ -289,12 +289,17 @@ void QSettingsStore::openFallbacks()
             continue;  // a folder listed twice
         seen << path;
         const QString reason = unusableReason(path);
-        if (!reason.isEmpty())
-            m_skipped << QStringLiteral("The settings file %1 cannot be used: %2. The program goes on without it "
-                                        "and leaves that path alone.")
-                             .arg(path, reason);
-        else if (QFileInfo::exists(path))
+        if (!reason.isEmpty()) {
+            m_fallbackProblems << QStringLiteral("The settings file %1 cannot be used: %2. The program goes on "
+                                                 "without it and leaves that path alone.")
+                                      .arg(path, reason);
+        } else if (QFileInfo::exists(path)) {
+            if (!fileReadsBackWhole(path))
+                m_fallbackProblems << QStringLiteral("The settings file %1 could not be read whole; the values "
+                                                     "read from it still count, and the program leaves it as it is.")
+                                          .arg(path);
             m_fallbacks.push_back(std::make_unique<QSettings>(path, QSettings::IniFormat));
+        }
     }
 }
 
@@ -379,13 +384,14 @@ QString QSettingsStore::problem() const
 {
     QStringList lines;
     if (!m_unusable.isEmpty())
-        lines << QStringLiteral("The settings file %1 cannot be used: %2. The program runs with its default settings "
-                                "and leaves that path alone; settings will not be saved this run.")
+        lines << QStringLiteral("The settings file %1 cannot be used: %2. The program runs with its default settings, "
+                                "except for values the other settings files set, and leaves that path alone; "
+                                "settings will not be saved this run.")
                      .arg(m_path, m_unusable);
     else if (m_broken)
         lines << QStringLiteral("The settings file %1 could not be read; settings will not be saved this run.")
                      .arg(m_settings->fileName());
-    return (lines + m_skipped).join(QLatin1Char('\n'));
+    return (lines + m_fallbackProblems).join(QLatin1Char('\n'));
 }
 
 QString QSettingsStore::fileName() const { return m_settings ? m_settings->fileName() : m_path; }

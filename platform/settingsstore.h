@@ -36,7 +36,8 @@ public:
 // system-wide files of XDG_CONFIG_DIRS; a value comes from the first file that has it, the
 // user's own first, and they count even when the user's own cannot be used. They are only
 // read, each checked like the store's own: one that is no file is left out and named in
-// problem().
+// problem(); one that does not read back whole is named there too, and what Qt reads of it
+// counts.
 class QSettingsStore : public ISettingsStore {
 public:
     // An empty path uses the per-user location under the program's name.
@@ -58,7 +59,7 @@ private:
     QString m_unusable;                     // why that path is no file, or empty
     std::unique_ptr<QSettings> m_settings;  // none when the path is unusable
     std::vector<std::unique_ptr<QSettings>> m_fallbacks;  // read only, in Qt's order of lookup
-    QStringList m_skipped;                                // a line for each fallback that is no file
+    QStringList m_fallbackProblems;                       // a line for each left out or not read whole
     bool m_broken = false;
 };
 

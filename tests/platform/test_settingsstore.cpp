@@ -104,8 +104,8 @@ TEST(SettingsStore, APathThatIsNoFileIsNeverOpenedAndGivesTheDefaults)
         {
             QSettingsStore s(ini);
             EXPECT_EQ(s.problem(), QStringLiteral("The settings file %1 cannot be used: %2. The program runs with its "
-                                                  "default settings and leaves that path alone; settings will not be "
-                                                  "saved this run.")
+                                                  "default settings, except for values the other settings files set, "
+                                                  "and leaves that path alone; settings will not be saved this run.")
                                        .arg(ini, c.reason));
             EXPECT_EQ(s.fileName(), ini);
             EXPECT_EQ(s.get(QStringLiteral("Folders Last"), QStringLiteral("x"), QStringLiteral("/def")),
@@ -241,7 +241,8 @@ TEST(SettingsStore, AFallbackThatIsNoFileIsLeftOutAndNamedWithTheStoresOwnProble
          QStringLiteral("user")},
         {"a FIFO", [&] { return makeFifo(user); },
          QStringLiteral("The settings file %1 cannot be used: it is a named pipe (FIFO), not a file. The program runs "
-                        "with its default settings and leaves that path alone; settings will not be saved this run.\n")
+                        "with its default settings, except for values the other settings files set, and leaves that "
+                        "path alone; settings will not be saved this run.\n")
              .arg(user),
          QStringLiteral("sys2")},
         {"not read back whole", [&] { return writeFile(user, "[Deployment]\nSupportPhone=user\nhand-written note\n"); },
@@ -275,6 +276,41 @@ TEST(SettingsStore, AFallbackThatIsNoFileIsLeftOutAndNamedWithTheStoresOwnProble
         }
         ASSERT_TRUE(QFile::remove(user));
     }
+}
+
+TEST(SettingsStore, AFallbackThatDoesNotReadBackWholeIsNamedAndCountsAsQtReadsIt)
+{
+    ScratchConfigFolders cfg;
+    const QString user = cfg.app(cfg.home()), org = cfg.org(cfg.home()), sys = cfg.app(cfg.sys(1));
+    ASSERT_TRUE(writeFile(user, "[Product%20Type]\nA=MICR Printer\n"));
+    // A line Qt drops, and an unclosed quote that swallows the lines after it.
+    ASSERT_TRUE(writeFile(org, "[Deployment]\nSupportPhone=org\nhand-written note\n"));
+    ASSERT_TRUE(writeFile(sys, "[Deployment]\nWebURL=\"http://sys/\n[Other]\nx=1\nSupportEmail=sys\n"));
+    const auto before = cfg.tree();
+    const QByteArray orgText = readFile(org), sysText = readFile(sys);
+    const auto line = [](const QString &path) {
+        return QStringLiteral("The settings file %1 could not be read whole; the values read from it still count, "
+                              "and the program leaves it as it is.")
+            .arg(path);
+    };
+    {
+        QSettingsStore s;
+        EXPECT_EQ(s.problem(), line(org) + QLatin1Char('\n') + line(sys));
+        const QString deployment = QStringLiteral("Deployment");
+        EXPECT_EQ(s.get(deployment, QStringLiteral("SupportPhone")), QStringLiteral("org"));
+        EXPECT_EQ(s.get(deployment, QStringLiteral("WebURL")),
+                  QSettings(sys, QSettings::IniFormat).value(QStringLiteral("Deployment/WebURL")).toString());
+        EXPECT_EQ(s.get(deployment, QStringLiteral("WebURL")),
+                  QStringLiteral("http://sys/\n[Other]\nx=1\nSupportEmail=sys\n"));
+        // The user's own store is whole, and saved as ever.
+        EXPECT_TRUE(s.save(QStringLiteral("Product Type"), QStringLiteral("B"), QStringLiteral("Other Printer")));
+        EXPECT_EQ(s.flush(), QString());
+    }
+    EXPECT_EQ(readFile(org), orgText);
+    EXPECT_EQ(readFile(sys), sysText);
+    EXPECT_EQ(cfg.tree(), before);
+    EXPECT_EQ(QSettingsStore(user).get(QStringLiteral("Product Type"), QStringLiteral("B")),
+              QStringLiteral("Other Printer"));
 }
 
 // "a=1 b=" as a section's values.
