@@ -260,7 +260,7 @@ protected:
         ASSERT_TRUE(data.isValid());
         const QString product = data.path() + QStringLiteral("/Products/Board/");
         ASSERT_TRUE(writeFile(product + "Board.zsf", "A.PCL\r\nB.PCL\r\nC.PCL\r\n"));
-        stepA = "step A\n" + QByteArray("\x1b*p0x0Y0123456789 ").repeated((96 << 20) / 20);
+        stepA = "step A\n" + QByteArray("\x1b*p0x0Y0123456789 ").repeated((128 << 20) / 20);
         ASSERT_TRUE(writeFile(product + "Files/A.PCL", stepA));
         ASSERT_TRUE(writeFile(product + "Files/B.PCL", "step B"));
         ASSERT_TRUE(writeFile(product + "Files/C.PCL", "step C"));
