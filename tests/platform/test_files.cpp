@@ -18,6 +18,13 @@ QStringList entries(const QString &dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// A file's rights, or -1.
+int mode(const QString &path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
 TEST(SafeWrite, FullDiskKeepsTheOldFileAndSaysWhy)
 {
     ZORV_REQUIRE_TMPFS(fs, 256);
@@ -43,10 +50,6 @@ TEST(SafeWrite, KeepsTheRightsAndLinksOfWhatItReplaces)
 {
     QTemporaryDir dir;
     const auto file = [&](const char *name) { return dir.filePath(QLatin1String(name)); };
-    const auto mode = [](const QString &path) {
-        struct stat st = {};
-        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-    };
     const mode_t umaskBefore = ::umask(022);
     ASSERT_TRUE(writeFile(file("group.lst"), "old"));
     ASSERT_EQ(::chmod(QFile::encodeName(file("group.lst")).constData(), 0640), 0);
@@ -107,10 +110,6 @@ TEST(SafeWrite, WhereAnUnnamedFileCannotBeNamedANamedTemporaryTakesItsPlace)
 {
     QTemporaryDir dir;
     const auto file = [&](const char *name) { return dir.filePath(QLatin1String(name)); };
-    const auto mode = [](const QString &path) {
-        struct stat st = {};
-        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-    };
     ASSERT_TRUE(writeFile(file("passwd"), "a file, not a folder"));
     const QByteArray whole = QByteArray("\x1b%-12345X").repeated(300000);  // 3.3 MB
     const struct {
