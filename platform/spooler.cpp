@@ -3,29 +3,42 @@
 #include <cups/cups.h>
 
 #include <QElapsedTimer>
+#include <QUuid>
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr qsizetype ChunkSize = 64 * 1024;
-constexpr int WaitStepMs = 200;  // the library asks us again after each such wait without an answer
+constexpr int WaitStepMs = 200;  // while writing data the library asks us again after each such wait
 
-// One call's allowance of silence. The library calls onWait after every WaitStepMs in which
-// the spooler neither took nor sent anything; the wait goes on while the allowance lasts.
+// One call's allowance of silence. While data is written, the library calls onWait after every
+// step in which the spooler took nothing; the wait goes on while the allowance lasts. While an
+// answer is awaited, the step is all that is left: the library reads an answer's body with one
+// wait of the step and without asking, so a short step would give up on an answer whose body
+// comes a moment after its head (on a busy machine it often does).
 class Silence {
 public:
     Silence(int totalMs, int keptBackMs) : m_left(totalMs), m_floor(keptBackMs), m_total(totalMs) {}
     int usable() const { return m_left - m_floor; }
-    void spend(qint64 ms) { m_left -= int(std::min<qint64>(ms, m_total)); }
+    void spend(qint64 ms) { m_left -= int(std::clamp<qint64>(ms, 0, m_total)); }
     void releaseKeptBack() { m_floor = 0; }
     bool timedOut() const { return m_timedOut; }
+    void setTimedOut() { m_timedOut = true; }
     int totalMs() const { return m_total; }
+
+    // Short steps, asked after each: for writing data.
+    void forData(http_t *http) { setStep(http, WaitStepMs); }
+    // One step of all that is usable: for a request and its answer.
+    void forAnswer(http_t *http) { setStep(http, std::max(usable(), 1)); }
+    int stepMs() const { return m_step; }
+    qint64 spentInWaits() const { return m_spentInWaits; }
 
     static int onWait(http_t *, void *self)
     {
         auto *s = static_cast<Silence *>(self);
-        s->spend(WaitStepMs);
+        s->spend(s->m_step);
+        s->m_spentInWaits += s->m_step;
         if (s->usable() > 0)
             return 1;
         s->m_timedOut = true;
@@ -33,8 +46,45 @@ public:
     }
 
 private:
+    void setStep(http_t *http, int ms)
+    {
+        m_step = ms;
+        httpSetTimeout(http, ms / 1000.0, onWait, this);
+    }
     int m_left, m_floor, m_total;
+    int m_step = WaitStepMs;
+    qint64 m_spentInWaits = 0;
     bool m_timedOut = false;
+};
+
+// One request whose answer is awaited. The time the answer takes beyond a step counts as
+// silence (the data steps count the same way); a request that fails after waiting all that was
+// usable has had no answer in time.
+class Awaited {
+public:
+    Awaited(http_t *http, Silence &silence) : m_http(http), m_silence(silence), m_usableMs(silence.usable())
+    {
+        silence.forAnswer(http);
+        m_spentBefore = silence.spentInWaits();
+        m_timer.start();
+    }
+    void done(bool failed)
+    {
+        const qint64 waited = m_timer.elapsed();
+        m_silence.spend(waited - WaitStepMs - (m_silence.spentInWaits() - m_spentBefore));
+        if (failed && waited >= m_usableMs - WaitStepMs / 4) {
+            m_silence.spend(m_usableMs);
+            m_silence.setTimedOut();
+        }
+        m_silence.forData(m_http);
+    }
+
+private:
+    http_t *m_http;
+    Silence &m_silence;
+    int m_usableMs;
+    qint64 m_spentBefore = 0;
+    QElapsedTimer m_timer;
 };
 
 struct Connection {
@@ -47,7 +97,7 @@ struct Connection {
         http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, silence.usable(), nullptr);
         silence.spend(t.elapsed());
         if (http)
-            httpSetTimeout(http, WaitStepMs / 1000.0, Silence::onWait, &silence);
+            silence.forData(http);
     }
     ~Connection()
     {
@@ -82,6 +132,27 @@ QString requestReason(http_t *http, const Silence &s, int httpCode, bool ippFail
                          ippFailed ? QString::fromUtf8(cupsLastErrorString()) : QString());
 }
 
+QByteArray printerUri(const char *name)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s", name);
+    return uri;
+}
+
+// A request on http within the allowance; the answer, or null (cupsLastError() tells why).
+ipp_t *ask(http_t *http, Silence &silence, ipp_t *request, const char *resource)
+{
+    if (silence.usable() <= 0) {
+        ippDelete(request);
+        silence.setTimedOut();
+        return nullptr;
+    }
+    Awaited wait(http, silence);
+    ipp_t *response = cupsDoRequest(http, request, resource);
+    wait.done(!response);
+    return response;
+}
+
 // What the spooler says of one queue, asked on our own connection (so our allowance holds; the
 // library's lookups fall back to further connections that wait a minute each).
 struct QueueState {
@@ -92,16 +163,14 @@ struct QueueState {
     QString reason;
 };
 
-QueueState askQueue(http_t *http, const Silence &silence, const char *name)
+QueueState askQueue(http_t *http, Silence &silence, const char *name)
 {
     QueueState q;
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s", name);
     static const char *const attrs[] = {"printer-state", "printer-state-message"};
     ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).constData());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, attrs);
-    ipp_t *response = cupsDoRequest(http, request, "/");
+    ipp_t *response = ask(http, silence, request, "/");
     const ipp_status_t st = cupsLastError();
     if (!response) {
         // After a timeout the library's last error can still read "Success".
@@ -122,20 +191,134 @@ QueueState askQueue(http_t *http, const Silence &silence, const char *name)
     return q;
 }
 
-// Cancels a job that did not go through whole, on a fresh connection (the old one broke off in
-// the middle of a request), with what is left of the allowance. True when the job no longer waits.
-bool cancelJob(Silence &silence, const char *name, int job)
+// A job of ours, asked and cancelled on a fresh connection each time (the one of the send broke
+// off in the middle of a request), with what is left of the allowance.
+class SpoolerJob : public JobQueries {
+public:
+    SpoolerJob(Silence &silence, const char *name, int job) : m_silence(silence), m_name(name), m_job(job) {}
+
+    JobState state() override
+    {
+        JobState j;
+        m_silence.releaseKeptBack();
+        Connection fresh(m_silence);
+        if (!fresh.http)
+            return j;
+        static const char *const attrs[] = {"job-state", "number-of-documents"};
+        ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(m_name).constData());
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", m_job);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, attrs);
+        ipp_t *response = ask(fresh.http, m_silence, request, "/jobs/");
+        const ipp_status_t st = cupsLastError();
+        if (response && st == IPP_STATUS_ERROR_NOT_FOUND) {
+            j.answered = true;
+            j.gone = true;
+        } else if (response && st <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+            j.answered = true;
+            if (ipp_attribute_t *a = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+                j.state = ippGetInteger(a, 0);
+            if (ipp_attribute_t *a = ippFindAttribute(response, "number-of-documents", IPP_TAG_INTEGER))
+                j.documents = ippGetInteger(a, 0);
+        }
+        ippDelete(response);
+        return j;
+    }
+
+    CancelAnswer cancel() override
+    {
+        m_silence.releaseKeptBack();
+        Connection fresh(m_silence);
+        if (!fresh.http)
+            return CancelAnswer::NoAnswer;
+        ipp_t *request = ippNewRequest(IPP_OP_CANCEL_JOB);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(m_name).constData());
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", m_job);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ipp_t *response = ask(fresh.http, m_silence, request, "/jobs/");
+        const ipp_status_t st = cupsLastError();
+        ippDelete(response);
+        if (!response)
+            return CancelAnswer::NoAnswer;
+        if (st <= IPP_STATUS_OK_EVENTS_COMPLETE || st == IPP_STATUS_ERROR_NOT_FOUND)
+            return CancelAnswer::Cancelled;
+        if (st == IPP_STATUS_ERROR_NOT_POSSIBLE)
+            return CancelAnswer::NotPossible;
+        return CancelAnswer::Refused;
+    }
+
+private:
+    Silence &m_silence;
+    const char *m_name;
+    int m_job;
+};
+
+// The job that our Create-Job made, when its answer was lost: found by the uuid we gave it.
+int findCreatedJob(Silence &silence, const char *name, const QByteArray &uuid)
 {
     silence.releaseKeptBack();
     Connection fresh(silence);
     if (!fresh.http)
-        return false;
-    const ipp_status_t st = cupsCancelJob2(fresh.http, name, job, 0);
-    // Not possible: the spooler has already ended the job itself.
-    return st == IPP_STATUS_OK || st == IPP_STATUS_ERROR_NOT_FOUND || st == IPP_STATUS_ERROR_NOT_POSSIBLE;
+        return 0;
+    static const char *const attrs[] = {"job-id", "job-uuid"};
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, attrs);
+    ipp_t *response = ask(fresh.http, silence, request, "/");
+    int found = 0, id = 0;
+    for (ipp_attribute_t *a = ippFirstAttribute(response); a && !found; a = ippNextAttribute(response)) {
+        if (!ippGetName(a)) {
+            id = 0;  // the next job's attributes follow
+        } else if (!std::strcmp(ippGetName(a), "job-id") && ippGetValueTag(a) == IPP_TAG_INTEGER) {
+            id = ippGetInteger(a, 0);
+        } else if (!std::strcmp(ippGetName(a), "job-uuid") && uuid == ippGetString(a, 0, nullptr)) {
+            found = id;
+        }
+    }
+    ippDelete(response);
+    return found;
 }
 
 } // namespace
+
+JobFate SettleJob(JobQueries &job, bool documentSent)
+{
+    // A document that the spooler has, or a job that is printing or printed: it went through.
+    const auto sent = [](const JobState &s) {
+        return s.answered && !s.gone &&
+               (s.documents > 0 || s.state == IPP_JSTATE_PROCESSING || s.state == IPP_JSTATE_COMPLETED);
+    };
+    if (documentSent) {
+        // All of it was handed over: cancelling blind could cut a job that is printing.
+        const JobState s = job.state();
+        if (sent(s))
+            return JobFate::Sent;
+        if (!s.answered)
+            return JobFate::Unknown;
+        if (s.gone || s.state >= IPP_JSTATE_CANCELED)
+            return JobFate::Cancelled;  // ended by the spooler without our document
+    }
+    switch (job.cancel()) {
+    case CancelAnswer::Cancelled:
+        return JobFate::Cancelled;
+    case CancelAnswer::NoAnswer:
+    case CancelAnswer::Refused:
+        return documentSent ? JobFate::Unknown : JobFate::Left;
+    case CancelAnswer::NotPossible:
+        break;
+    }
+    // The spooler has ended the job itself: printed, or dropped without a document.
+    const JobState s = job.state();
+    if (sent(s))
+        return JobFate::Sent;
+    if (s.answered)
+        return JobFate::Cancelled;
+    return documentSent ? JobFate::Unknown : JobFate::Left;
+}
 
 QString SpoolerReason(int error, int httpCode, int ippStatus, const QString &ippMessage)
 {
@@ -202,7 +385,12 @@ SpoolResult CupsSpooler::sendRaw(const QString &printer, const QByteArray &data,
     }
 
     // The queue's (and instance's) default options, as lp passes them.
-    cups_dest_t *dest = cupsGetNamedDest(g.http, name.constData(), instance.isEmpty() ? nullptr : instance.constData());
+    cups_dest_t *dest = nullptr;
+    {
+        Awaited wait(g.http, silence);
+        dest = cupsGetNamedDest(g.http, name.constData(), instance.isEmpty() ? nullptr : instance.constData());
+        wait.done(!dest && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE);
+    }
     if (!dest) {
         const ipp_status_t st = cupsLastError();
         if (!silence.timedOut() &&
@@ -226,9 +414,24 @@ SpoolResult CupsSpooler::sendRaw(const QString &printer, const QByteArray &data,
     numOptions = cupsAddOption("job-sheets", "none,none", numOptions, &options);
     cupsFreeDests(1, dest);
 
+    // Create-Job as the library makes it, with a uuid of ours: a job whose answer is lost can
+    // still be found and removed.
     const QByteArray title = docName.toUtf8();
-    const int job = cupsCreateJob(g.http, name.constData(), title.constData(), numOptions, options);
+    const QByteArray uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).prepend("urn:uuid:").toLatin1();
+    ipp_t *create = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name.constData()).constData());
+    ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    cupsEncodeOptions2(create, numOptions, options, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(create, numOptions, options, IPP_TAG_JOB);
+    ippAddString(create, IPP_TAG_JOB, IPP_TAG_URI, "job-uuid", nullptr, uuid.constData());
     cupsFreeOptions(numOptions, options);
+    ipp_t *created = ask(g.http, silence, create, ("/printers/" + name).constData());
+    int job = 0;
+    if (ipp_attribute_t *a = ippFindAttribute(created, "job-id", IPP_TAG_INTEGER))
+        job = ippGetInteger(a, 0);
+    const bool answered = created != nullptr;
+    ippDelete(created);
     if (job == 0) {
         const ipp_status_t st = cupsLastError();
         if (silence.timedOut()) {
@@ -237,6 +440,15 @@ SpoolResult CupsSpooler::sendRaw(const QString &printer, const QByteArray &data,
             r.status = (st == IPP_STATUS_ERROR_NOT_FOUND) ? SpoolResult::PrinterNotFound : SpoolResult::Refused;
         }
         r.reason = requestReason(g.http, silence, HTTP_STATUS_NONE, st > IPP_STATUS_OK_EVENTS_COMPLETE);
+        // No answer: the spooler may have made the job all the same. It holds no document.
+        if (!answered)
+            if (const int made = findCreatedJob(silence, name.constData(), uuid)) {
+                SpoolerJob left(silence, name.constData(), made);
+                if (left.cancel() != CancelAnswer::Cancelled) {
+                    r.jobId = made;
+                    r.jobLeft = true;
+                }
+            }
         return r;
     }
     r.jobId = job;
@@ -248,16 +460,31 @@ SpoolResult CupsSpooler::sendRaw(const QString &printer, const QByteArray &data,
     }
     // A wait given up can still leave the library's status at "ok": the allowance tells.
     QString reason;
-    if (sent != HTTP_STATUS_CONTINUE || silence.timedOut()) {
+    const bool documentSent = sent == HTTP_STATUS_CONTINUE && !silence.timedOut();
+    if (!documentSent) {
         reason = requestReason(g.http, silence, sent, false);
     } else {
+        Awaited wait(g.http, silence);
         const ipp_status_t finish = cupsFinishDocument(g.http, name.constData());
+        wait.done(finish > IPP_STATUS_OK_EVENTS_COMPLETE);
         if (finish <= IPP_STATUS_OK_EVENTS_COMPLETE && !silence.timedOut())
             return r;
         reason = requestReason(g.http, silence, httpGetStatus(g.http), finish > IPP_STATUS_OK_EVENTS_COMPLETE);
     }
+    SpoolerJob spooled(silence, name.constData(), job);
+    switch (SettleJob(spooled, documentSent)) {
+    case JobFate::Sent:
+        return r;
+    case JobFate::Cancelled:
+        break;
+    case JobFate::Left:
+        r.jobLeft = true;
+        break;
+    case JobFate::Unknown:
+        r.mayHavePrinted = true;
+        break;
+    }
     r.status = SpoolResult::WriteFailed;
     r.reason = reason;
-    r.jobLeft = !cancelJob(silence, name.constData(), job);
     return r;
 }

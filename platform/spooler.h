@@ -8,8 +8,12 @@ struct SpoolResult {
     Status status = Ok;
     QString reason;   // the system's or the spooler's reason, when there is one; never a stale "Success"
     int jobId = 0;
-    // WriteFailed only: the half job could not be cancelled and stays queued as jobId.
+    // WriteFailed (and Refused, SpoolerUnreachable): a job of ours without its whole document
+    // could not be cancelled and stays queued as jobId.
     bool jobLeft = false;
+    // WriteFailed only: every byte was handed over, but whether the spooler took the job could
+    // not be learned; job jobId may print.
+    bool mayHavePrinted = false;
     bool ok() const { return status == Ok; }
 };
 
@@ -32,6 +36,27 @@ public:
 private:
     int m_silenceMs;
 };
+
+// What the spooler says of a job whose send did not end with the spooler's answer.
+struct JobState {
+    bool answered = false;
+    bool gone = false;      // the spooler knows no such job
+    int state = 0;          // IPP job-state
+    int documents = 0;      // number-of-documents
+};
+enum class CancelAnswer { Cancelled, NotPossible, Refused, NoAnswer };
+class JobQueries {
+public:
+    virtual ~JobQueries() = default;
+    virtual JobState state() = 0;
+    virtual CancelAnswer cancel() = 0;
+};
+enum class JobFate { Sent, Cancelled, Left, Unknown };
+// Settles a job that did not go through as it should: a job the spooler has whole (or prints,
+// or printed) was sent, and is never cancelled once all of it was handed over (documentSent);
+// one without its document is cancelled; Left when that fails, Unknown when a document handed
+// over whole may yet print.
+JobFate SettleJob(JobQueries &job, bool documentSent);
 
 // The reason to show for a failed step, from what the system and the spooler said: the errno
 // text, else the HTTP status, else the IPP status (its message, or its name). Empty when none
