@@ -135,6 +135,10 @@ bool lineReadsBackWhole(const char *p, const char *end, bool hasLineEnd)
     return !(inQuotes && hasLineEnd) && (section || equals);
 }
 
+// Qt's INI reader skips a UTF-8 byte-order mark before the first line; one anywhere else is
+// text of its line.
+const QByteArrayView Utf8Bom("\xef\xbb\xbf");
+
 // The lines of [p, end); the text after the last line end is the end of the file's text.
 bool linesReadBackWhole(const char *p, const char *end)
 {
@@ -149,6 +153,12 @@ bool linesReadBackWhole(const char *p, const char *end)
     return true;
 }
 
+bool startsWithByteOrderMark(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.peek(Utf8Bom.size()) == Utf8Bom;
+}
+
 // The file read in pieces, each checked up to its last line end; a file that is missing is
 // an empty store.
 bool fileReadsBackWhole(const QString &path)
@@ -157,6 +167,8 @@ bool fileReadsBackWhole(const QString &path)
     if (!f.exists())
         return true;
     if (!f.open(QIODevice::ReadOnly))
+        return false;
+    if (f.peek(Utf8Bom.size()) == Utf8Bom && f.skip(Utf8Bom.size()) != Utf8Bom.size())
         return false;
     QByteArray piece(64 << 10, Qt::Uninitialized);
     QByteArray line;  // the start of a line whose end has not been read yet
@@ -249,7 +261,11 @@ QStringList fallbackPaths()
 
 } // namespace
 
-bool IniReadsBackWhole(const QByteArray &text) { return linesReadBackWhole(text.cbegin(), text.cend()); }
+bool IniReadsBackWhole(const QByteArray &text)
+{
+    const qsizetype start = text.startsWith(Utf8Bom) ? Utf8Bom.size() : 0;
+    return linesReadBackWhole(text.cbegin() + start, text.cend());
+}
 
 QString UserSettingsStorePath()
 {
@@ -272,10 +288,15 @@ QSettingsStore::QSettingsStore(const QString &iniPath)
     // Qt reads its own INI format section by section, as the sections are asked for. QSettings
     // objects on one path share what Qt has read, so the checked format's object finds the file
     // read already and leaves its reader (a whole second parse) for a file changed meanwhile.
-    const auto reader = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
+    // Qt's section reader takes a byte-order mark for a line it cannot read, and the status of
+    // every object on the path, the writer's too, then says FormatError: such a file goes to
+    // the checked format's reader, which reads it whole at once.
+    std::unique_ptr<QSettings> reader;
+    if (!startsWithByteOrderMark(m_path))
+        reader = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
     m_settings = std::make_unique<QSettings>(m_path, checkedIniFormat());
     m_settings->installEventFilter(new NoAutoSync(m_settings.get()));
-    m_broken = reader->status() != QSettings::NoError || m_settings->status() != QSettings::NoError ||
+    m_broken = (reader && reader->status() != QSettings::NoError) || m_settings->status() != QSettings::NoError ||
                !fileReadsBackWhole(m_settings->fileName());
 }
 

@@ -68,5 +68,5 @@ QString UserSettingsStorePath();
 
 // Whether Qt's INI reader takes the whole text as it stands: no logical line runs over a line
 // break (an open quote, a backslash at a line end) and every line is a section, "name=value",
-// a ';' comment or blank.
+// a ';' comment or blank. A UTF-8 byte-order mark before the first line is skipped, as Qt does.
 bool IniReadsBackWhole(const QByteArray &text);

@@ -365,6 +365,65 @@ TEST(SettingsStore, ThePerUserStoreReadsItsFilesInQtsOrder)
         EXPECT_TRUE(readFile(files[i]).contains("only" + QByteArray::number(i))) << i;
 }
 
+TEST(SettingsStore, AByteOrderMarkIsSkippedBeforeTheFirstLineOnly)
+{
+    // As Qt reads it: the mark before the first line is no text; one anywhere else is text of
+    // its line, and a section line it starts is dropped.
+    ScratchConfigFolders cfg;
+    const QString user = cfg.app(cfg.home()), org = cfg.org(cfg.home()), sys = cfg.app(cfg.sys(1));
+    const QByteArray bom = "\xef\xbb\xbf", note = "hand-written note\n";
+    const QByteArray userText = "[Product%20Type]\nA=MICR Printer\n", orgText = "; note\n[Deployment]\nSupportPhone=org\n",
+                     sysText = "[Deployment]\nWebURL=https://sys\n";
+    const QString userLine =
+        QStringLiteral("The settings file %1 could not be read; settings will not be saved this run.").arg(user);
+    const auto notWhole = [](const QString &path) {
+        return QStringLiteral("The settings file %1 could not be read whole; the values read from it still count, "
+                              "and the program leaves it as it is.")
+            .arg(path);
+    };
+    const struct {
+        const char *what;
+        QByteArray user, org, sys;
+        QString problem;
+    } cases[] = {
+        {"a mark on each", bom + userText, bom + orgText, bom + sysText, QString()},
+        {"a fault after the user's mark", bom + userText + note, bom + orgText, bom + sysText, userLine},
+        {"a fault after the organisation's mark", bom + userText, bom + orgText + note, bom + sysText, notWhole(org)},
+        {"a fault after a system file's mark", bom + userText, bom + orgText, bom + sysText + note, notWhole(sys)},
+        {"two marks", bom + bom + userText, orgText, sysText, userLine},
+        {"a mark after the first line", userText, orgText, "\n" + bom + sysText, notWhole(sys)},
+        {"a mark before a later section", userText + bom + "[Folders%20Last]\nx=1\n", orgText, sysText, userLine},
+        {"a mark before a later name", userText, orgText, sysText + bom + "SupportEmail=sys\n", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFile(user, c.user));
+        ASSERT_TRUE(writeFile(org, c.org));
+        ASSERT_TRUE(writeFile(sys, c.sys));
+        const bool usable = !c.problem.startsWith(userLine);
+        {
+            QSettingsStore s;
+            EXPECT_EQ(s.problem(), c.problem);
+            EXPECT_EQ(s.get(QStringLiteral("Deployment"), QStringLiteral("SupportPhone")), QStringLiteral("org"));
+            EXPECT_EQ(s.save(QStringLiteral("Product Type"), QStringLiteral("B"), QStringLiteral("Other Printer")),
+                      usable);
+            EXPECT_EQ(s.flush(), QString());
+        }
+        EXPECT_EQ(readFile(org), c.org);
+        EXPECT_EQ(readFile(sys), c.sys);
+        if (!usable) {
+            EXPECT_EQ(readFile(user), c.user);
+            continue;
+        }
+        // Saved as any store: the mark may go, the values stay.
+        QSettingsStore s;
+        EXPECT_EQ(s.problem(), c.problem);
+        EXPECT_EQ(s.getAll(QStringLiteral("Product Type")),
+                  (QList<QPair<QString, QString>>{{QStringLiteral("A"), QStringLiteral("MICR Printer")},
+                                                  {QStringLiteral("B"), QStringLiteral("Other Printer")}}));
+    }
+}
+
 TEST(SettingsStore, FullDiskKeepsTheFileWholeAndSaysWhy)
 {
     ZORV_REQUIRE_TMPFS(fs, 256);
