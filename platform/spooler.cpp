@@ -269,15 +269,21 @@ int findCreatedJob(Silence &silence, const char *name, const QByteArray &uuid)
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, attrs);
     ipp_t *response = ask(fresh.http, silence, request, "/");
+    // Each job's attributes in a group of their own, in any order.
     int found = 0, id = 0;
+    bool ours = false;
     for (ipp_attribute_t *a = ippFirstAttribute(response); a && !found; a = ippNextAttribute(response)) {
-        if (!ippGetName(a)) {
-            id = 0;  // the next job's attributes follow
-        } else if (!std::strcmp(ippGetName(a), "job-id") && ippGetValueTag(a) == IPP_TAG_INTEGER) {
+        const char *attr = ippGetName(a);
+        if (!attr) {
+            id = 0;
+            ours = false;
+        } else if (!std::strcmp(attr, "job-id") && ippGetValueTag(a) == IPP_TAG_INTEGER) {
             id = ippGetInteger(a, 0);
-        } else if (!std::strcmp(ippGetName(a), "job-uuid") && uuid == ippGetString(a, 0, nullptr)) {
-            found = id;
+        } else if (!std::strcmp(attr, "job-uuid")) {
+            ours = uuid == ippGetString(a, 0, nullptr);
         }
+        if (ours && id)
+            found = id;
     }
     ippDelete(response);
     return found;
@@ -464,12 +470,16 @@ SpoolResult CupsSpooler::sendRaw(const QString &printer, const QByteArray &data,
     if (!documentSent) {
         reason = requestReason(g.http, silence, sent, false);
     } else {
+        // cupsFinishDocument, reading the answer itself: without one the library's last status
+        // can still be that of the request before.
         Awaited wait(g.http, silence);
-        const ipp_status_t finish = cupsFinishDocument(g.http, name.constData());
+        ipp_t *answer = cupsGetResponse(g.http, ("/printers/" + name).constData());
+        const ipp_status_t finish = answer ? cupsLastError() : IPP_STATUS_ERROR_INTERNAL;
+        ippDelete(answer);
         wait.done(finish > IPP_STATUS_OK_EVENTS_COMPLETE);
         if (finish <= IPP_STATUS_OK_EVENTS_COMPLETE && !silence.timedOut())
             return r;
-        reason = requestReason(g.http, silence, httpGetStatus(g.http), finish > IPP_STATUS_OK_EVENTS_COMPLETE);
+        reason = requestReason(g.http, silence, httpGetStatus(g.http), answer && finish > IPP_STATUS_OK_EVENTS_COMPLETE);
     }
     SpoolerJob spooled(silence, name.constData(), job);
     switch (SettleJob(spooled, documentSent)) {

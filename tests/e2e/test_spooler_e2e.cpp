@@ -3,6 +3,9 @@
 #include "e2e.h"
 #include "modConstants.h"
 #include "platform.h"
+#include "spoolerproxy.h"
+
+#include <cups/ipp.h>
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -118,6 +121,86 @@ TEST_F(SpoolerE2e, StoppedSpoolerOnLoopbackPortIsUnreachable)
     const SpoolResult r = cups.sendRaw(spooler.queue, "data", QStringLiteral("Nowhere"));
     EXPECT_EQ(r.status, SpoolResult::SpoolerUnreachable) << r.reason.toStdString();
     EXPECT_LT(t.elapsed(), 5000);
+}
+
+// Jobs of ours that the spooler still holds (pending, held or printing) on the queue.
+static QStringList notCompleted(const E2eSpooler &s, const QString &queue)
+{
+    QString out;
+    cupsTool(s, QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o"), queue}, &out);
+    return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Answers that come late in part, or not at all, as on a busy machine or a dropped connection.
+TEST_F(SpoolerE2e, AnAnswerWhoseBodyComesLateIsReadWhole)
+{
+    // Each answer's head, then its body 400 ms later: every request of the send.
+    SpoolerProxy proxy(spooler.server.toUtf8(), {}, SpoolerProxy::splitAnswers(400));
+    ASSERT_TRUE(proxy.ok());
+    const ServerOverride via(proxy.address());
+    const QByteArray job = "\x1b%-12345X@PJL\r\n" + QByteArray(70000, 'm') + "\x1b" "E";
+    const SpoolResult r = CupsSpooler().sendRaw(spooler.queue, job, QStringLiteral("Late"));
+    ASSERT_TRUE(r.ok()) << r.reason.toStdString();
+    const QList<QByteArray> got = waitForCaptures(spooler.captureDir, 1, 15000);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_TRUE(got[0] == job);
+    EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 1, 500));
+}
+
+TEST_F(SpoolerE2e, AJobWhoseLastAnswerIsLostIsToldAsWhatBecameOfIt)
+{
+    const QByteArray job = "\x1b%-12345X" + QByteArray(200000, 'c') + "\x1b%-12345X";
+    struct Case {
+        const char *what;
+        QList<SpoolerProxy::Rule> rules;  // connection by connection
+        bool sent, mayHavePrinted;
+        int captures;
+        QList<int> askedAfterSend;        // the requests after Send-Document, in order
+    };
+    using P = SpoolerProxy;
+    const Case cases[] = {
+        // The spooler took all of it and its answer was lost: its state says it was sent; no cancel.
+        {"state answered", {P::loseAnswerTo(IPP_OP_SEND_DOCUMENT)}, true, false, 1, {IPP_OP_GET_JOB_ATTRIBUTES}},
+        // Neither answer comes: it may print, and is left alone.
+        {"state unanswered",
+         {P::loseAnswerTo(IPP_OP_SEND_DOCUMENT), P::loseAnswerTo(IPP_OP_GET_JOB_ATTRIBUTES)},
+         false, true, 1, {IPP_OP_GET_JOB_ATTRIBUTES}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        clearCaptures(spooler.captureDir);
+        SpoolerProxy proxy(spooler.server.toUtf8(), c.rules);
+        ASSERT_TRUE(proxy.ok());
+        const ServerOverride via(proxy.address());
+        const SpoolResult r = CupsSpooler().sendRaw(spooler.queue, job, QStringLiteral("Lost answer"));
+        EXPECT_EQ(r.ok(), c.sent) << r.reason.toStdString();
+        EXPECT_EQ(r.mayHavePrinted, c.mayHavePrinted);
+        EXPECT_FALSE(r.jobLeft);
+        EXPECT_GT(r.jobId, 0);
+        const QList<int> ops = proxy.operations();
+        const qsizetype at = ops.indexOf(IPP_OP_SEND_DOCUMENT);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(ops.mid(at + 1), c.askedAfterSend);
+        const QList<QByteArray> got = waitForCaptures(spooler.captureDir, c.captures, 15000);
+        ASSERT_EQ(got.size(), c.captures);
+        EXPECT_TRUE(got[0] == job);
+        EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, c.captures, 500));
+    }
+}
+
+TEST_F(SpoolerE2e, AJobWhoseCreationAnswerIsLostDoesNotStayQueued)
+{
+    SpoolerProxy proxy(spooler.server.toUtf8(), {SpoolerProxy::loseAnswerTo(IPP_OP_CREATE_JOB)});
+    ASSERT_TRUE(proxy.ok());
+    const QStringList before = notCompleted(spooler, spooler.queue);
+    const ServerOverride via(proxy.address());
+    const SpoolResult r = CupsSpooler().sendRaw(spooler.queue, "never sent", QStringLiteral("Lost creation"));
+    EXPECT_EQ(r.status, SpoolResult::Refused) << r.reason.toStdString();
+    EXPECT_FALSE(r.jobLeft);
+    EXPECT_EQ(proxy.operations().count(IPP_OP_SEND_DOCUMENT), 0);
+    EXPECT_EQ(proxy.operations().count(IPP_OP_CANCEL_JOB), 1);
+    EXPECT_EQ(notCompleted(spooler, spooler.queue), before);
+    EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 0, 500));
 }
 
 TEST_F(SpoolerE2e, PrinterListShowsTheQueuesWithDeviceAndDefault)
