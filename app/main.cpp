@@ -7,6 +7,7 @@
 #include "windowLibraries.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QStandardPaths>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -35,6 +36,8 @@ void onSignal(int)
 }
 
 // Before anything else: the signals are noted and held until the application can act on them.
+// SIGHUP and SIGINT that were ignored when the program was started (nohup, a background job of a
+// script) stay ignored; SIGTERM is always caught.
 void catchTerminationRequests()
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
@@ -43,9 +46,27 @@ void catchTerminationRequests()
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (const int sig : {SIGTERM, SIGINT, SIGHUP})
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction before = {};
+        if (sig != SIGTERM && sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
         sigaction(sig, &sa, nullptr);
+    }
 }
+
+// During the start a request closes every box the start shows, as it comes up; the start then
+// ends (no spooler) or goes on to its end, where the request closes the program.
+class CloseStartBoxes : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && ProgramEnding())
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->isWindow() && w->isModal())
+                // After the show: the box's own event loop runs by then and ends with it.
+                QTimer::singleShot(0, w, [w] { w->close(); });
+        return false;
+    }
+};
 
 // Once the application is made: a request held or to come closes the program.
 void closeOnTermination(AppContext &ctx, bool &ready, bool &pending)
@@ -111,6 +132,8 @@ int main(int argc, char **argv)
 
     bool ready = false, pending = false;
     closeOnTermination(ctx, ready, pending);
+    CloseStartBoxes startBoxes;
+    app.installEventFilter(&startBoxes);
 
     // No printer or no spooler: the load has told the user and the program ends.
     if (!Main(ctx, QCoreApplication::arguments().mid(1), appPath, MainFormHooks(), writableBase))
@@ -119,6 +142,7 @@ int main(int argc, char **argv)
     // Best effort: without it the Save dialogs start elsewhere, and File output makes its own.
     (void)PrepareUserDataFolder(ctx.state);
     ready = true;
+    app.removeEventFilter(&startBoxes);
     if (pending)
         QTimer::singleShot(0, mainForm.get(), [&mainForm] { mainForm->close(); });
     g_shownForm = mainForm.get();

@@ -206,6 +206,46 @@ TEST(TerminationE2e, ASignalBeforeAnyWindowClosesTheProgramOnceLoaded)
     }
 }
 
+TEST(TerminationE2e, ASignalBeforeTheStartsMessageEndsTheProgramWithoutTheMessage)
+{
+    ZORV_REQUIRE_SPOOLER(s);
+    // No spooler: the start's message comes up after the signal, which must not wait for it.
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("/nonexistent-zorv/cups.sock"));
+    for (const char *sig : {"TERM", "INT", "HUP"}) {
+        SCOPED_TRACE(sig);
+        Driven p;
+        p.start(s, {}, {QStringLiteral("early ") + QLatin1String(sig)}, env);
+        ASSERT_TRUE(p.waitFor("zorv-drive: signal", 90000)) << p.log.toStdString();
+        QElapsedTimer t;
+        t.start();
+        const bool ended = p.app.waitForFinished(10000);
+        p.log += p.app.readAll();
+        ASSERT_TRUE(ended) << "still running, its message waiting\n" << p.log.toStdString();
+        EXPECT_LT(t.elapsed(), 2000);
+        EXPECT_EQ(p.app.exitStatus(), QProcess::NormalExit) << p.log.toStdString();
+        EXPECT_EQ(p.app.exitCode(), 1) << p.log.toStdString();  // the start could not list the printers
+    }
+}
+
+TEST(TerminationE2e, AHangupIgnoredAtTheStartStaysIgnored)
+{
+    ZORV_REQUIRE_SPOOLER(s);
+    s.reset();
+    Driven p;
+    seedStore(p.storePath(), s.queue, QStringLiteral("MICR Secure Printer"));
+    p.app.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });  // as nohup starts it
+    p.start(s, {}, {"shown frmMain/fgPrinters", "say up"});
+    ASSERT_TRUE(p.waitFor("zorv-drive: up", 90000)) << p.log.toStdString();
+    ::kill(pid_t(p.app.processId()), SIGHUP);
+    ASSERT_FALSE(p.app.waitForFinished(1500)) << "ended on SIGHUP\n" << p.log.toStdString();
+    ::kill(pid_t(p.app.processId()), SIGTERM);
+    ASSERT_TRUE(p.app.waitForFinished(5000)) << p.log.toStdString();
+    EXPECT_EQ(p.app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.app.exitCode(), 0);
+    expectStoreWrittenAsOnClose(p.storePath(), s, QStringLiteral("MICR Secure Printer"));
+}
+
 TEST(TerminationE2e, AScriptRunSignalledAtItsFirstMessageSendsNoFurtherStep)
 {
     ZORV_REQUIRE_SPOOLER(s);

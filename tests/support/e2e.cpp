@@ -1,5 +1,7 @@
 #include "e2e.h"
 
+#include <csignal>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -176,6 +178,13 @@ void startProgram(QProcess &app, const QString &exe, const E2eSpooler &s, const 
     env.insert(extra);
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::MergedChannels);
+    // The program keeps a signal that it was started with ignored: the tests' own runner may
+    // have been started so. A test that wants one ignored sets its own modifier first.
+    if (!app.childProcessModifier())
+        app.setChildProcessModifier([] {
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGHUP, SIG_DFL);
+        });
     app.start(exe, args);
 }
 

@@ -77,6 +77,7 @@ private:
 
 // Starts the program (exe) offscreen against the private spooler, its home and settings folder
 // given, with its arguments and further environment; its output and errors in one channel.
+// SIGINT and SIGHUP start at their defaults, unless app has a child process modifier already.
 void startProgram(QProcess &app, const QString &exe, const E2eSpooler &s, const QString &home,
                   const QString &configHome, const QStringList &args = {},
                   const QProcessEnvironment &extra = QProcessEnvironment());
