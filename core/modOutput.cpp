@@ -1,5 +1,6 @@
 #include "clock.h"
 #include "dialogs.h"
+#include "ending.h"
 #include "modOutput.h"
 
 #include "files.h"
@@ -145,6 +146,13 @@ void screenStep(AppContext &ctx, const QByteArray &job, OutputResult &r)
     ctx.platform.dialogs->runModal(window.get());
 }
 
+// Whether the program is ending, noted in the result: then the next step is not begun.
+bool ending(OutputResult &r)
+{
+    r.notBegun = ProgramEnding();
+    return r.notBegun;
+}
+
 // Out of memory: nothing (more) is sent, written or shown; the user is told.
 void outOfMemory(AppContext &ctx, OutputResult &r)
 {
@@ -162,11 +170,13 @@ OutputResult SendOutput(AppContext &ctx, QByteArray &job)
     OutputResult r;
     const auto &t = ctx.state.RedirectOutput;
     try {
+        if (ending(r))
+            return r;
         if (t[RedirectPrinter] && printerStep(ctx, ctx.state.PrinterIndex, job, r) == Step::Stop)
             return r;
-        if (t[RedirectFile])
+        if (t[RedirectFile] && !ending(r))
             fileStep(ctx, job, r);
-        if (t[RedirectScreen])
+        if (t[RedirectScreen] && !ending(r))
             screenStep(ctx, job, r);
     } catch (const std::bad_alloc &) {
         outOfMemory(ctx, r);
@@ -178,7 +188,8 @@ OutputResult SendToTestPrinter(AppContext &ctx, QByteArray &job)
 {
     OutputResult r;
     try {
-        printerStep(ctx, ctx.state.TestPrinterIndex, job, r);
+        if (!ending(r))
+            printerStep(ctx, ctx.state.TestPrinterIndex, job, r);
     } catch (const std::bad_alloc &) {
         outOfMemory(ctx, r);
     }

@@ -1,5 +1,6 @@
 // The output routine: printer, file and screen steps, their order, failures and messages.
 #include "doubles.h"
+#include "ending.h"
 #include "frmOutput.h"
 #include "modMain.h"
 #include "modOutput.h"
@@ -426,6 +427,57 @@ TEST_F(Output, TestPrinterStepIgnoresTheToggles)
     t.dialogs.answerMessage(MsgResult::Ok);
     EXPECT_FALSE(SendToTestPrinter(t.ctx, job).ok());
     EXPECT_EQ(t.dialogs.messageTexts(), QStringList{PrinterNotRecognized});
+}
+
+TEST_F(Output, OnceTheProgramIsEndingNoStepIsBegunAndNothingIsTold)
+{
+    // The request comes before the call, or while the printer step's job is sent, as a signal
+    // does: that job goes whole, and no step after it is begun.
+    const struct {
+        const char *when;
+        bool duringPrinterJob;
+        bool printer, screen, file;
+        qsizetype jobs;
+    } cases[] = {
+        {"before, every step on", false, true, true, true, 0},
+        {"before, file and screen only", false, false, true, true, 0},
+        {"before, every step off", false, false, false, false, 0},
+        {"during the printer's job, every step on", true, true, true, true, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        TestContext tc;
+        twoPrinters(tc);
+        tc.dialogs.closeUnscriptedModals = true;
+        setToggles(tc, c.printer, c.screen, c.file);
+        if (c.duringPrinterJob)
+            tc.spooler.duringSend = NoteTerminationRequest;
+        else
+            NoteTerminationRequest();
+        QByteArray j = job;
+        const OutputResult r = SendOutput(tc.ctx, j);
+        ForgetTerminationRequest();
+        EXPECT_TRUE(r.notBegun);
+        EXPECT_FALSE(r.ok());
+        ASSERT_EQ(tc.spooler.jobs.size(), c.jobs);
+        if (c.jobs)
+            EXPECT_EQ(tc.spooler.jobs[0].data, job);
+        EXPECT_FALSE(r.fileTried);
+        EXPECT_TRUE(outFiles(tc).isEmpty());
+        EXPECT_FALSE(r.screenShown);
+        EXPECT_TRUE(tc.dialogs.log.isEmpty()) << "no message, no screen window";
+        EXPECT_TRUE(r.message.isEmpty());
+    }
+
+    // The test printer's job, as a script sends one to each output of an automatic switch.
+    t.state().TestPrinterIndex = 0;
+    NoteTerminationRequest();
+    const OutputResult r = SendToTestPrinter(t.ctx, job);
+    ForgetTerminationRequest();
+    EXPECT_TRUE(r.notBegun);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(t.spooler.jobs.isEmpty());
+    EXPECT_TRUE(t.dialogs.log.isEmpty());
 }
 
 TEST_F(Output, SelectedPrinterIsTheOneAtPrinterIndex)

@@ -1,5 +1,6 @@
 #include "doubles.h"
 
+#include "ending.h"
 #include "files.h"
 #include "modConstants.h"
 #include "modMain.h"
@@ -25,6 +26,8 @@ SpoolResult FakeSpooler::sendRaw(const QString &printer, const QByteArray &data,
         return r;
     }
     jobs.append({printer, data, docName});
+    if (duringSend)
+        duringSend();
     return nextResult;
 }
 
@@ -281,6 +284,7 @@ TestContext::TestContext()
 
 TestContext::~TestContext()
 {
+    ForgetTerminationRequest();  // a request a failed check left behind is not the next test's
     ClearWindowRegistry();
     if (!m_ownerDir.isEmpty())
         QDir(m_ownerDir).removeRecursively();
@@ -325,6 +329,23 @@ ScopedReadFault::ScopedReadFault(const QString &path, const QString &reason)
 }
 
 ScopedReadFault::~ScopedReadFault() { SetReadFaultHook({}); }
+
+ScopedRequestDuringRead::ScopedRequestDuringRead(const QString &path)
+{
+    const QString target = QFileInfo(path).absoluteFilePath();
+    SetReadFaultHook([this, target](const QString &p) {
+        read << QFileInfo(p).absoluteFilePath();
+        if (read.last() == target)
+            NoteTerminationRequest();
+        return QString();
+    });
+}
+
+ScopedRequestDuringRead::~ScopedRequestDuringRead()
+{
+    SetReadFaultHook({});
+    ForgetTerminationRequest();
+}
 
 ScopedDescriptorFolder::ScopedDescriptorFolder(const QByteArray &folder) { SetDescriptorFolder(folder); }
 

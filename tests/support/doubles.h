@@ -25,6 +25,7 @@ public:
     QList<SentJob> jobs;
     SpoolResult nextResult;  // returned for every job; status Ok by default
     QStringList unknownPrinters;  // these answer PrinterNotFound
+    std::function<void()> duringSend;  // runs inside every send, as a signal that comes during it
 };
 
 class FakePrinterList : public IPrinterList {
@@ -221,6 +222,17 @@ public:
     ~ScopedReadFault();
     ScopedReadFault(const ScopedReadFault &) = delete;
     ScopedReadFault &operator=(const ScopedReadFault &) = delete;
+};
+
+// While it lives, the read of the file at path notes a termination request, as a signal that comes
+// while it is read; the read goes on. The request is forgotten when it goes.
+class ScopedRequestDuringRead {
+public:
+    explicit ScopedRequestDuringRead(const QString &path);
+    ~ScopedRequestDuringRead();
+    ScopedRequestDuringRead(const ScopedRequestDuringRead &) = delete;
+    ScopedRequestDuringRead &operator=(const ScopedRequestDuringRead &) = delete;
+    QStringList read;  // the files read meanwhile, in order
 };
 
 // While it lives, an unnamed file is named through this folder in place of /proc/self/fd/, as on a
