@@ -1,5 +1,6 @@
 #include "frmMarkPattern.h"
 
+#include "ending.h"
 #include "modConstants.h"
 #include "modOutput.h"
 
@@ -297,7 +298,8 @@ void frmMarkPattern::cmdDownload_Click()
     // The raw pattern bytes may spell "<esc>": no placeholder replacement here.
     ctx.state.CommandBuffer = SettingsJob(ctx.state, ctx.state.CommandBuffer);
     const OutputResult result = SendOutput(ctx, ctx.state.CommandBuffer);
-    if (result.ok() &&
+    // A request during the send: the program ends, without the question or the sample page.
+    if (result.ok() && !ProgramEnding() &&
         tell(MarkPattern::SentQuestion, QStringLiteral("Notification"), MsgIcon::Question, MsgButtons::YesNo,
              MsgResult::Yes) == MsgResult::Yes)
         PrintSamplePage();

@@ -1,5 +1,6 @@
 #include "frmPageOffset.h"
 
+#include "ending.h"
 #include "FocusFilter.h"
 #include "KeyFilter.h"
 #include "mainCommands.h"
@@ -233,8 +234,10 @@ void frmPageOffset::cmdDownload_Click()
     s.CommandBuffer.clear();
     s.CommandBuffer = OffsetJob(s, Texts(), m_rotate, cboImageRotate->currentIndex());
     const OutputResult result = SendOutput(ctx, s.CommandBuffer);
-    if (result.ok() && tell(PageOffset::SentQuestion, QStringLiteral("Notification"), MsgIcon::Question,
-                            MsgButtons::YesNo, MsgResult::Yes) == MsgResult::Yes) {
+    // A request during the send: the program ends, without the question or the document.
+    if (result.ok() && !ProgramEnding() &&
+        tell(PageOffset::SentQuestion, QStringLiteral("Notification"), MsgIcon::Question, MsgButtons::YesNo,
+             MsgResult::Yes) == MsgResult::Yes) {
         QByteArray document = QualityDocE13BJob(s);
         SendOutput(ctx, document);
     }
