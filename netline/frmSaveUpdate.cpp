@@ -4,6 +4,7 @@
 #include "clientProfiles.h"
 #include "clock.h"
 #include "emailAccount.h"
+#include "ending.h"
 #include "modOutput.h"
 #include "networkServices.h"
 #include "sequentialMicr.h"
@@ -281,13 +282,18 @@ void frmSaveUpdate::SaveProfile()
 
 frmSaveUpdate::Sent frmSaveUpdate::sendUpdate()
 {
+    auto failed = [](const OutputResult &r) { return r.notBegun ? Sent::Ending : Sent::JobFailed; };
     pages().updatePrinter(ctx, WizardPage::Sequential);
-    if (!SendOutput(ctx, ctx.state.CommandBuffer).ok())
-        return Sent::JobFailed;
+    if (const OutputResult r = SendOutput(ctx, ctx.state.CommandBuffer); !r.ok())
+        return failed(r);
     pages().updatePrinter(ctx, WizardPage::Email);
     // An e-mail page left unset builds nothing, and nothing goes out for it.
-    if (!ctx.state.CommandBuffer.isEmpty() && !SendOutput(ctx, ctx.state.CommandBuffer).ok())
-        return Sent::JobFailed;
+    if (!ctx.state.CommandBuffer.isEmpty())
+        if (const OutputResult r = SendOutput(ctx, ctx.state.CommandBuffer); !r.ok())
+            return failed(r);
+    // A request during the jobs: the card is not begun either.
+    if (ProgramEnding())
+        return Sent::Ending;
 
     const NetworkProfilePart network = pages().profilePart<NetworkProfilePart>(ctx);
     const ServiceChoice choice = network.enable    ? ServiceChoice::Enable
@@ -307,6 +313,7 @@ void frmSaveUpdate::UpdateSelectedPrinter()
         tell(Updated);
         return;
     case Sent::JobFailed:  // SendOutput has told why
+    case Sent::Ending:
         break;
     case Sent::CardFailed:
         tell(CardUpdateFailed, netservices::Caption, MsgIcon::Exclamation);
@@ -335,6 +342,9 @@ void frmSaveUpdate::SaveAndUpdatePrinter()
     case Sent::CardFailed:
         m_session->Close();
         tellSaved(SavedToBankProfile, listNote, CardUpdateFailed, netservices::Caption, MsgIcon::Exclamation);
+        return;
+    case Sent::Ending:
+        m_session->Close();
         return;
     }
 }

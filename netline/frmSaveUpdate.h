@@ -97,7 +97,8 @@ private:
     void tellSaved(const QString &saved, const QString &listNote, const QString &after = QString(),
                    const QString &title = QStringLiteral("Notification"), MsgIcon icon = MsgIcon::Information);
     // Steps 1 to 4 of the update; false when one did not go through (told already, or to tell).
-    enum class Sent { All, JobFailed, CardFailed };
+    // Ending: the program is ending, and the steps not yet begun were not (nothing to tell).
+    enum class Sent { All, JobFailed, CardFailed, Ending };
     Sent sendUpdate();
 
     std::unique_ptr<NetworkCardSession> m_session;

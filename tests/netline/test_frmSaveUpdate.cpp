@@ -2,6 +2,7 @@
 // spooler double and the virtual clock, with the real settings pages beside it.
 #include "clientProfiles.h"
 #include "doubles.h"
+#include "ending.h"
 #include "fakecard.h"
 #include "frmEmailSerSetting.h"
 #include "frmKVBWizard.h"
@@ -578,6 +579,44 @@ TEST_F(SaveUpdatePage, AnUnsetEmailPageSendsNoJob)
     page->btnOK->click();
     EXPECT_EQ(messages(), QList<Msg>{UpdatedMsg});
     EXPECT_EQ(jobs(), QList<QByteArray>{sequentialJob()});
+}
+
+TEST_F(SaveUpdatePage, ATerminationRequestDuringAJobBeginsNothingAfterItAndTellsNothing)
+{
+    fillSequential();
+    fillEmail();
+    login("admin", "pw1");
+    const QByteArray seqJob = sequentialJob(), mailJob = emailJob();
+    const struct {
+        const char *name;
+        bool save;
+        int duringJob;  // the request comes while this job (1 or 2) is sent
+        QList<QByteArray> jobs;
+    } cases[] = {
+        {"update, during the sequential job", false, 1, {seqJob}},
+        {"update, during the e-mail job", false, 2, {seqJob, mailJob}},
+        {"save and update, during the sequential job", true, 1, {seqJob}},
+        {"save and update, during the e-mail job", true, 2, {seqJob, mailJob}},
+    };
+    int connections = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(profilePath());
+        t.spooler.jobs.clear();
+        t.spooler.duringSend = [&] {
+            if (t.spooler.jobs.size() == c.duringJob)
+                NoteTerminationRequest();
+        };
+        tick(c.save, true);
+        page->btnOK->click();
+        ForgetTerminationRequest();
+        EXPECT_EQ(messages(), QList<Msg>{});
+        EXPECT_EQ(jobs(), c.jobs);
+        EXPECT_EQ(QFile::exists(profilePath()), c.save);  // written before the jobs
+        ASSERT_EQ(card.connections().size(), ++connections);
+        EXPECT_TRUE(cardLines(connections - 1).isEmpty()) << "no line to the card";
+        EXPECT_TRUE(allClosed());
+    }
 }
 
 TEST_F(SaveUpdatePage, TheGuardHoldsASecondPressAndEndsTheWizardOnAClose)
