@@ -1,5 +1,6 @@
 #include "ResourceDownloadWindow.h"
 
+#include "ending.h"
 #include "files.h"
 #include "FocusFilter.h"
 #include "KeyFilter.h"
@@ -347,7 +348,8 @@ void ResourceDownloadWindow::cmdDownload_Click()
         // The job is built in place: each file is read straight into it, behind its opening.
         QByteArray &job = ctx.state.CommandBuffer;
         job = frame.head;
-        for (qint64 i = 0; i < count; ++i) {
+        // Once the program is ending no further file is read: the job would not be sent.
+        for (qint64 i = 0; i < count && !ProgramEnding(); ++i) {
             const QString name = lstFile->item(int(i))->text();
             const QString path = folder + name;
             QByteArray descriptorName;

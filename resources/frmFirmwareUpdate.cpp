@@ -178,6 +178,7 @@ void frmFirmwareUpdate::cmdDownload_Click()
         lines << firmware::Sent;
     if (flashing)
         lines << firmware::Reboot;
-    if (!lines.isEmpty())
+    // A step left unbegun as the program ends: nothing is told.
+    if (!lines.isEmpty() && !result.notBegun)
         tell(lines.join(QLatin1Char('\n')));
 }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -296,6 +297,25 @@ TEST_F(DownloadWindows, ConfirmationOnlyWhenTheJobWentOut)
     EXPECT_EQ(t.spooler.jobs.size(), 1);
     EXPECT_FALSE(t.dialogs.messageTexts().contains(QStringLiteral("The Fonts have been sent to the selected printer.")));
     EXPECT_TRUE(t.state().CommandBuffer.isEmpty());
+}
+
+TEST_F(DownloadWindows, ATerminationRequestWhileTheFilesAreReadSendsNothingAndReadsNoMore)
+{
+    product(2);
+    const auto at = [this](const char *name) { return QFileInfo(dir + QLatin1String(name)).absoluteFilePath(); };
+    for (const WindowKind &k : AllWindows) {
+        SCOPED_TRACE(k.name);
+        open(k.make, {"A.x", "B.x", "C.x"});
+        t.dialogs.log.clear();
+        {
+            ScopedRequestDuringRead request(dir + QStringLiteral("B.x"));
+            w->cmdDownload->click();
+            EXPECT_EQ(request.read, QStringList({at("A.x"), at("B.x")}));
+        }
+        EXPECT_TRUE(t.spooler.jobs.isEmpty());
+        EXPECT_TRUE(t.dialogs.log.isEmpty());
+        EXPECT_TRUE(t.state().CommandBuffer.isEmpty());
+    }
 }
 
 TEST_F(DownloadWindows, IdentifiersStopAt32767)

@@ -251,6 +251,19 @@ TEST_F(DownloadPCLWindow, EmptyFileIsSentEmptyAndAFailedPrinterGetsNoConfirmatio
     EXPECT_EQ(t.dialogs.messageTexts().count(downloadPCL::Confirmation), 1);
 }
 
+TEST_F(DownloadPCLWindow, ATerminationRequestWhileTheFileIsReadSendsNothingAndTellsNothing)
+{
+    open(file);
+    t.dialogs.log.clear();
+    {
+        ScopedRequestDuringRead request(file);
+        w->cmdDownload->click();
+    }
+    EXPECT_TRUE(t.spooler.jobs.isEmpty());
+    EXPECT_TRUE(t.dialogs.log.isEmpty());  // neither the confirmation nor a failure
+    EXPECT_TRUE(t.state().CommandBuffer.isEmpty());
+}
+
 TEST_F(DownloadPCLWindow, ExitEmptiesTheCommandBuffer)
 {
     open();
