@@ -158,6 +158,8 @@ bool ScriptRunner::runStep(const ScriptStep &step)
     case StepKind::Firmware:
         if (ProgramEnding())
             return false;
+        // A request during the replacement (a large step takes a while) still stops the send:
+        // the output routine begins none once the program is ending.
         send(ReplacePlaceholders(std::move(m_stepText), m_ctx.platform.clock->now()));
         m_stepText.clear();
         if (ProgramEnding())
@@ -185,7 +187,7 @@ void ScriptRunner::send(const QByteArray &job)
         return;
     }
     QByteArray copy = job;
-    (void)SendOutput(m_ctx, copy);
-    if (s.RedirectOutput[RedirectFile])
+    const OutputResult r = SendOutput(m_ctx, copy);
+    if (s.RedirectOutput[RedirectFile] && !r.notBegun)
         m_ctx.platform.clock->waitWithoutInput(scripts::FilePause, m_window, ClosePolicy::Drop);
 }

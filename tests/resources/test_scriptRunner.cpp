@@ -425,6 +425,50 @@ TEST_F(Runner, ATerminationRequestDuringASendLetsItFinishAndStartsNothingAfterIt
     }
 }
 
+TEST_F(Runner, ATerminationRequestWhileAStepsPlaceholdersAreReplacedSendsNothing)
+{
+    // The request comes as the step, read whole, has its placeholders replaced (the time taken).
+    struct SignalledClock : FakeClock {
+        QDateTime now() const override
+        {
+            NoteTerminationRequest();
+            return FakeClock::now();
+        }
+    } clock;
+    clock.fixedNow = t.clock.fixedNow;
+    t.ctx.platform.clock = &clock;
+    file("Files/A.PCL", "a <DATE> <SERIALNO>");
+    file("Files/A.suffix", "after a");
+    file("Files/B.PCL", "b");
+    std::array<bool, 9> both{};
+    both[1] = both[7] = true;
+    const struct {
+        const char *route;
+        QString port;
+        std::array<bool, 9> outputs;
+        bool fileOutput;
+    } cases[] = {
+        {"an ordinary port", "LPT1:", {}, false},
+        {"an ordinary port, File output on", "LPT1:", {}, true},
+        {"an automatic switch, two outputs", "LPx1-  PA (Auto Switch)", both, false},
+    };
+    t.state().SwitchPrinter[1] = 2;
+    t.state().SwitchPrinter[7] = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.route);
+        highlighted.clear();
+        t.state().PrinterPort = c.port;
+        t.state().RedirectOutput = {true, false, c.fileOutput};
+        run("A.PCL\r\nA.suffix\r\nB.PCL\r\n", c.outputs);
+        ForgetTerminationRequest();
+        EXPECT_TRUE(t.spooler.jobs.isEmpty());
+        EXPECT_TRUE(QDir(t.state().OutputDir).isEmpty(QDir::Files));
+        EXPECT_TRUE(t.dialogs.log.isEmpty());  // neither a message of the send nor A's suffix
+        EXPECT_TRUE(clock.waits.isEmpty());    // no pause after a file not written
+        EXPECT_EQ(highlighted, QList<int>({0}));
+    }
+}
+
 TEST(Placeholders, DateAndTimeFollowTheLocaleWithFourDigitYearsAndNoZone)
 {
     const QDateTime now(QDate(2024, 1, 2), QTime(9, 30, 5));
