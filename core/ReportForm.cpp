@@ -1,6 +1,7 @@
 #include "ReportForm.h"
 
 #include "appstate.h"
+#include "ending.h"
 #include "faces.h"
 #include "modOutput.h"
 #include "pageprinter.h"
@@ -271,6 +272,11 @@ QString ReportLogoPath(const AppState &s) { return s.AppDataDir + QStringLiteral
 
 bool PrintReportForm(AppContext &ctx, const QString &printerName, const ReportForm &form, QString *error)
 {
+    if (ProgramEnding()) {
+        if (error)
+            error->clear();
+        return false;
+    }
     if (!ctx.platform.pagePrinter) {
         if (error)
             *error = QStringLiteral("no page printer is available");

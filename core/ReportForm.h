@@ -112,6 +112,7 @@ QString LabelCaptionText(const QString &caption);
 QString ReportLogoPath(const AppState &s);
 
 // Prints the form as one page on the named printer (that printer only). Returns false and
-// sets *error when the page could not be printed.
+// sets *error when the page could not be printed. Once the program is ending no page is begun:
+// false, with *error empty (nothing to tell).
 [[nodiscard]] bool PrintReportForm(AppContext &ctx, const QString &printerName, const ReportForm &form,
                                    QString *error = nullptr);

@@ -408,7 +408,7 @@ void SettingsWindow::mnuFilePrint_Click()
     if (const QString info = ReportInfoText(); !info.isEmpty())
         form.setText(QStringLiteral("lblInfo"), info);
     QString error;
-    if (!PrintReportForm(ctx, *printer, form, &error))
+    if (!PrintReportForm(ctx, *printer, form, &error) && !error.isEmpty())
         tell(QStringLiteral("The report could not be printed on \"%1\": %2.").arg(*printer, error), BaseCaption,
              MsgIcon::Exclamation);
 }

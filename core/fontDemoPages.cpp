@@ -137,7 +137,9 @@ bool printPage(AppContext &ctx, const ReportForm &page)
     const QString printer = SetSelectedPrinter(ctx);
     if (printer.isEmpty())
         return false;
-    return PrintReportForm(ctx, printer, page);
+    QString error;
+    // A page not begun as the program ends is no failure to tell.
+    return PrintReportForm(ctx, printer, page, &error) || error.isEmpty();
 }
 
 } // namespace

@@ -9,7 +9,8 @@ ReportForm SecFontPrintPage(AppContext &ctx);  // frmSecFontPrint, filled as its
 ReportForm BarcodePrintPage(AppContext &ctx);  // frmBarcodePrint
 
 // Print one page on the printer selected in the main window, with no dialog. False when the page
-// could not be printed (the caller may tell the user).
+// could not be printed (the caller may tell the user); a page not begun as the program ends is
+// no failure.
 bool PrintSecurityFontDemo(AppContext &ctx);
 bool PrintBarcodeFontDemo(AppContext &ctx);
 

@@ -271,7 +271,7 @@ void frmKVBWizard::PrintSettings()
                                         .profilePath = run().profilePath});
 
     QString error;
-    if (!PrintReportForm(ctx, *printer, form, &error))
+    if (!PrintReportForm(ctx, *printer, form, &error) && !error.isEmpty())
         tell(kvbwizard::ReportFailed.arg(*printer, error), kvbwizard::Caption);
 }
 

@@ -1,5 +1,6 @@
 // Main window: load sequence, printer list, selection, password box, product types and menus.
 #include "doubles.h"
+#include "ending.h"
 #include "frmMain.h"
 #include "frmSplash.h"
 #include "modMain.h"
@@ -456,6 +457,26 @@ TEST_F(MainWindow, ProductTypeGatingTable)
                 }
                 form.reset();
             }
+}
+
+TEST_F(MainWindow, FontDemoPagesAreNotBegunOnceTheProgramIsEndingAndNothingIsTold)
+{
+    t.printers.add("A", "", "", true);
+    load();
+    t.dialogs.log.clear();
+    for (const char *item : {"mnuMaintenanceWinSecurityDemo", "mnuMaintenanceWinBarcodeDemo"}) {
+        SCOPED_TRACE(item);
+        NoteTerminationRequest();
+        actionNamed(*form, item)->trigger();
+        ForgetTerminationRequest();
+        EXPECT_EQ(t.pagePrinter->pages(), 0);
+        EXPECT_TRUE(t.dialogs.log.isEmpty());
+        // Without the request the same item prints its page.
+        actionNamed(*form, item)->trigger();
+        EXPECT_EQ(t.pagePrinter->pages(), 1);
+        t.pagePrinter = std::make_unique<PdfPagePrinter>(t.tempDir + QStringLiteral("/next.pdf"));
+        t.ctx.platform.pagePrinter = t.pagePrinter.get();
+    }
 }
 
 TEST_F(MainWindow, PopupRecordsTheTypeForTheSelectedPrinter)

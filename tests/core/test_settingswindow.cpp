@@ -2,6 +2,7 @@
 #include "SettingsWindow.h"
 #include "clsKeyVal.h"
 #include "doubles.h"
+#include "ending.h"
 #include "modConstants.h"
 #include "modOutput.h"
 #include "modUtilCrypt.h"
@@ -1160,6 +1161,26 @@ TEST_F(SettingsWindowTest, PrintShowsPageSetupAndPrintsTheReport)
     w->mnuFilePrint->trigger();
     EXPECT_TRUE(pdfText(tc.pagePrinter->path()).contains(path));
     EXPECT_TRUE(tc.dialogs.allAnswersUsed());
+}
+
+TEST_F(SettingsWindowTest, AReportIsNotBegunOnceTheProgramIsEndingAndNothingIsTold)
+{
+    // The request comes while the report is built (its date taken), the printer chosen.
+    struct SignalledClock : FakeClock {
+        QDateTime now() const override
+        {
+            NoteTerminationRequest();
+            return FakeClock::now();
+        }
+    } clock;
+    tc.ctx.platform.clock = &clock;
+    auto w = dirtyWindow();
+    tc.dialogs.answerPrinter(QStringLiteral("Alpha"));
+    w->mnuFilePrint->trigger();
+    ForgetTerminationRequest();
+    EXPECT_EQ(tc.pagePrinter->pages(), 0);
+    ASSERT_EQ(tc.dialogs.log.size(), 1);  // the printer dialog alone: no failure told
+    EXPECT_EQ(tc.dialogs.log[0].kind, QStringLiteral("printer"));
 }
 
 TEST_F(SettingsWindowTest, HelpOpensTheWindowsTopic)
