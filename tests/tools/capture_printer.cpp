@@ -1,7 +1,9 @@
 // A stand-in raw printer for tests: listens on 127.0.0.1:PORT and writes the bytes of every
 // connection to DIR/job-<seq>.bin. Data goes to a .part file first and gets its name when the peer
-// closes, so readers only ever see whole jobs. Numbers continue after the highest job already in
-// DIR, and a file already there is never replaced: the job takes the next free number instead.
+// closes, so readers only ever see whole jobs; a job cut short (the connection broke, or the tool
+// was stopped while the peer was still sending) stays a .part file. Numbers continue after the
+// highest job already in DIR, and a file already there is never replaced: the job takes the next
+// free number instead.
 //
 // usage: capture_printer PORT DIR [PIDFILE [PORTFILE]]
 //   PORT 0 picks a free port; PORTFILE receives the port actually bound.
@@ -17,6 +19,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -62,7 +65,7 @@ bool writeTextFile(const std::string &path, const std::string &text)
 
 std::string jobPath(const std::string &dir, long seq) { return dir + "/job-" + std::to_string(seq) + ".bin"; }
 
-// The highest n of the job-<n>.bin files in dir (0 when there is none).
+// The highest n of the job-<n>.bin (and job-<n>.bin.part) files in dir (0 when there is none).
 long highestJob(const std::string &dir)
 {
     long highest = 0;
@@ -72,7 +75,8 @@ long highestJob(const std::string &dir)
     while (const dirent *e = ::readdir(d)) {
         long n = 0;
         int used = 0;
-        if (std::sscanf(e->d_name, "job-%ld.bin%n", &n, &used) == 1 && e->d_name[used] == '\0' && n > highest)
+        if (std::sscanf(e->d_name, "job-%ld.bin%n", &n, &used) == 1
+            && (e->d_name[used] == '\0' || std::string_view(e->d_name + used) == ".part") && n > highest)
             highest = n;
     }
     ::closedir(d);
@@ -98,6 +102,47 @@ void finish(Connection &c, const std::string &dir, long &seq)
         target = jobPath(dir, ++seq);
     }
     ::unlink(c.part.c_str());
+}
+
+// A job cut short keeps its .part name.
+void abandon(Connection &c)
+{
+    ::close(c.fd);
+    if (c.out < 0)
+        return;
+    ::close(c.out);
+    std::fprintf(stderr, "capture_printer: %s kept: the job was cut short\n", c.part.c_str());
+}
+
+Connection openJob(int fd, const std::string &dir, long &seq)
+{
+    Connection c;
+    c.fd = fd;
+    c.final = jobPath(dir, ++seq);
+    c.part = c.final + ".part";
+    c.out = ::open(c.part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (c.out < 0)
+        std::fprintf(stderr, "capture_printer: %s: %s\n", c.part.c_str(), std::strerror(errno));
+    return c;
+}
+
+// Reads what the connection has; false at its end, with the job finished (the peer closed) or
+// abandoned (the connection broke, or wait is false and nothing more is there yet).
+bool readSome(Connection &c, std::vector<char> &buf, const std::string &dir, long &seq, bool wait)
+{
+    const ssize_t r = ::read(c.fd, buf.data(), buf.size());
+    if (r > 0) {
+        if (c.out >= 0 && !writeAll(c.out, buf.data(), size_t(r)))
+            std::fprintf(stderr, "capture_printer: write %s: %s\n", c.part.c_str(), std::strerror(errno));
+        return true;
+    }
+    if (r == 0)
+        finish(c, dir, seq);
+    else if (errno == EINTR || (wait && errno == EAGAIN))
+        return true;
+    else
+        abandon(c);
+    return false;
 }
 
 } // namespace
@@ -170,35 +215,24 @@ int main(int argc, char **argv)
                 continue;
             if (p.fd == ls) {
                 const int fd = ::accept4(ls, nullptr, nullptr, SOCK_CLOEXEC);
-                if (fd < 0)
-                    continue;
-                Connection c;
-                c.fd = fd;
-                ++seq;
-                c.final = jobPath(dir, seq);
-                c.part = c.final + ".part";
-                c.out = ::open(c.part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-                if (c.out < 0)
-                    std::fprintf(stderr, "capture_printer: %s: %s\n", c.part.c_str(), std::strerror(errno));
-                conns[fd] = c;
+                if (fd >= 0)
+                    conns[fd] = openJob(fd, dir, seq);
                 continue;
             }
-            Connection &c = conns[p.fd];
-            const ssize_t r = ::read(p.fd, buf.data(), buf.size());
-            if (r > 0) {
-                if (c.out >= 0 && !writeAll(c.out, buf.data(), size_t(r)))
-                    std::fprintf(stderr, "capture_printer: write %s: %s\n", c.part.c_str(), std::strerror(errno));
-                continue;
-            }
-            if (r < 0 && (errno == EINTR || errno == EAGAIN))
-                continue;
-            // End of the job (peer closed its side, or the connection broke).
-            finish(c, dir, seq);
-            conns.erase(p.fd);
+            if (!readSome(conns[p.fd], buf, dir, seq, true))
+                conns.erase(p.fd);
         }
     }
-    for (auto &[fd, c] : conns)
-        finish(c, dir, seq);
+    // Stopped: a job whose peer has closed is whole, even one not taken yet; one still open is
+    // cut short.
+    ::fcntl(ls, F_SETFL, O_NONBLOCK);
+    for (int fd; (fd = ::accept4(ls, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
+        conns[fd] = openJob(fd, dir, seq);
+    for (auto &[fd, c] : conns) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        while (readSome(c, buf, dir, seq, false)) {
+        }
+    }
     ::close(ls);
     if (argc >= 4)
         ::unlink(argv[3]);
