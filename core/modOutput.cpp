@@ -36,6 +36,17 @@ QString withReason(const QString &text, const QString &reason)
     return reason.isEmpty() ? text : text + QStringLiteral("\n\nThe spooler said: ") + reason;
 }
 
+// A job the spooler made without its data, which could not be removed: named, so that it can be.
+QString emptyJobLeft(const SpoolResult &spool, const QString &printer)
+{
+    if (!spool.jobLeft || spool.jobId <= 0)
+        return {};
+    const QString queue = printer.section(QLatin1Char('/'), 0, 0);
+    return QStringLiteral(" The empty job %1 it made may stay in the queue \"%2\" until it is removed (cancel %2-%1).")
+        .arg(spool.jobId)
+        .arg(queue);
+}
+
 enum class Step { Done, Failed, Stop };
 
 // Stop: the printer could not be opened (unknown, or no spooler to open it with).
@@ -57,13 +68,27 @@ Step printerStep(AppContext &ctx, int index, const QByteArray &job, OutputResult
         return Step::Stop;
     case SpoolResult::SpoolerUnreachable:
         tell(ctx, r, withReason(QStringLiteral("The print spooler could not be reached, so nothing was sent to "
-                                               "the printer \"%1\".").arg(name), r.spool.reason));
+                                               "the printer \"%1\".").arg(name) + emptyJobLeft(r.spool, name),
+                                r.spool.reason));
         return Step::Stop;
     case SpoolResult::Refused:
         tell(ctx, r, withReason(QStringLiteral("The print spooler did not accept the job for the printer \"%1\"; "
-                                               "nothing was sent.").arg(name), r.spool.reason));
+                                               "nothing was sent.").arg(name) + emptyJobLeft(r.spool, name),
+                                r.spool.reason));
         return Step::Failed;
     case SpoolResult::WriteFailed:
+        if (r.spool.mayHavePrinted) {
+            // Every byte went out: sending it again could print it twice.
+            const QString queue = name.section(QLatin1Char('/'), 0, 0);
+            tell(ctx, r, withReason(QStringLiteral("The job for the printer \"%1\" was handed to the print spooler "
+                                                   "whole, but the spooler's answer was lost and what became of the "
+                                                   "job could not be learned: it may have been printed. Look at job "
+                                                   "%2 in the queue \"%3\" (lpstat -W all -o %3) before sending it "
+                                                   "again.")
+                                        .arg(name).arg(r.spool.jobId).arg(queue),
+                                    r.spool.reason));
+            return Step::Failed;
+        }
         if (r.spool.jobLeft) {
             // The half job waits in the queue: say which one, so that it can be removed.
             const QString queue = name.section(QLatin1Char('/'), 0, 0);

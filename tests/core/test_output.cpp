@@ -141,11 +141,24 @@ TEST_F(Output, RefusedOrCancelledJobIsToldAndTheOtherStepsStillRun)
         SpoolResult::Status status;
         bool jobLeft;
         QString text;
+        bool mayHavePrinted = false;
     };
     const Case cases[] = {
         {SpoolResult::Refused, false,
          QStringLiteral("The print spooler did not accept the job for the printer \"MICR 1\"; nothing was sent.\n\n"
                         "The spooler said: Printer not accepting jobs.")},
+        // The creation's answer was lost and the empty job it made could not be removed.
+        {SpoolResult::Refused, true,
+         QStringLiteral("The print spooler did not accept the job for the printer \"MICR 1\"; nothing was sent. The "
+                        "empty job 42 it made may stay in the queue \"MICR 1\" until it is removed (cancel "
+                        "MICR 1-42).\n\nThe spooler said: Printer not accepting jobs.")},
+        // All of it went out and the spooler's word on it was lost: never told as cancelled.
+        {SpoolResult::WriteFailed, false,
+         QStringLiteral("The job for the printer \"MICR 1\" was handed to the print spooler whole, but the spooler's "
+                        "answer was lost and what became of the job could not be learned: it may have been printed. "
+                        "Look at job 42 in the queue \"MICR 1\" (lpstat -W all -o MICR 1) before sending it again."
+                        "\n\nThe spooler said: Printer not accepting jobs."),
+         true},
         {SpoolResult::WriteFailed, false,
          QStringLiteral("The job for the printer \"MICR 1\" could not be handed to the print spooler whole, so it "
                         "was cancelled.\n\nThe spooler said: Printer not accepting jobs.")},
@@ -155,12 +168,13 @@ TEST_F(Output, RefusedOrCancelledJobIsToldAndTheOtherStepsStillRun)
                         "could not be cancelled: job 42 may stay in the queue \"MICR 1\" until it is removed "
                         "(cancel MICR 1-42).\n\nThe spooler said: Printer not accepting jobs.")},
     };
-    for (const auto &[status, jobLeft, text] : cases) {
+    for (const auto &[status, jobLeft, text, mayHavePrinted] : cases) {
         TestContext c;
         twoPrinters(c);
         setToggles(c, true, true, true);
         c.spooler.nextResult.status = status;
         c.spooler.nextResult.jobLeft = jobLeft;
+        c.spooler.nextResult.mayHavePrinted = mayHavePrinted;
         c.spooler.nextResult.jobId = 42;
         c.spooler.nextResult.reason = QStringLiteral("Printer not accepting jobs.");
         c.dialogs.answerMessage(MsgResult::Ok);
