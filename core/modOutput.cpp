@@ -43,8 +43,7 @@ QString emptyJobLeft(const SpoolResult &spool, const QString &printer)
         return {};
     const QString queue = printer.section(QLatin1Char('/'), 0, 0);
     return QStringLiteral(" The empty job %1 it made may stay in the queue \"%2\" until it is removed (cancel %2-%1).")
-        .arg(spool.jobId)
-        .arg(queue);
+        .arg(QString::number(spool.jobId), queue);
 }
 
 enum class Step { Done, Failed, Stop };
@@ -85,7 +84,7 @@ Step printerStep(AppContext &ctx, int index, const QByteArray &job, OutputResult
                                                    "job could not be learned: it may have been printed. Look at job "
                                                    "%2 in the queue \"%3\" (lpstat -W all -o %3) before sending it "
                                                    "again.")
-                                        .arg(name).arg(r.spool.jobId).arg(queue),
+                                        .arg(name, QString::number(r.spool.jobId), queue),
                                     r.spool.reason));
             return Step::Failed;
         }
