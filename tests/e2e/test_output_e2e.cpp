@@ -388,7 +388,8 @@ TEST_F(OutputE2e, SpoolerFrozenInTheMiddleOfAJobIsGivenUpInSecondsAndTheJobNamed
         const ServerOverride throughRelay("127.0.0.1:" + QByteArray::number(relay.port));
         t.dialogs.answerMessage(MsgResult::Ok);
         qint64 ms = 0;
-        const OutputResult r = send(QByteArray(8 * 1024 * 1024, '\x1b'), &ms);
+        // More than the sockets on the way can hold, so the send is stuck in the middle of the data.
+        const OutputResult r = send(QByteArray(48 * 1024 * 1024, '\x1b'), &ms);
         EXPECT_TRUE(cupsd.frozen);
         EXPECT_EQ(r.spool.status, SpoolResult::WriteFailed) << r.spool.reason.toStdString();
         EXPECT_TRUE(r.spool.jobLeft);
