@@ -1,5 +1,6 @@
 // The spooler's capture printer: numbering and never replacing an earlier capture.
 #include "doubles.h"
+#include "e2e.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,25 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The tool scripts/spooler runs (its env.sh names it), else this build's own.
-QString captureTool()
-{
-    const QString env = qEnvironmentVariable("ZORV_CAPTURE_PRINTER");
-    return env.isEmpty() ? QStringLiteral(ZORV_PROGRAM_DIR "/../tools/capture_printer") : env;
-}
-
-bool waitFor(const std::function<bool()> &done, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 class CapturePrinter : public ::testing::Test {
 protected:
@@ -43,7 +25,7 @@ protected:
         tool.start(captureTool(), {QStringLiteral("0"), dir.path(), dir.filePath(QStringLiteral("pid")),
                                    dir.filePath(QStringLiteral("port"))});
         ASSERT_TRUE(tool.waitForStarted(5000));
-        ASSERT_TRUE(waitFor([&] { return QFileInfo(dir.filePath(QStringLiteral("port"))).size() > 0; }));
+        ASSERT_TRUE(waitUntil([&] { return QFileInfo(dir.filePath(QStringLiteral("port"))).size() > 0; }));
         port = quint16(readFile(dir.filePath(QStringLiteral("port"))).trimmed().toUInt());
         ASSERT_NE(port, 0);
     }
@@ -65,7 +47,7 @@ protected:
     QString job(int n) const { return dir.filePath(QStringLiteral("job-%1.bin").arg(n)); }
     bool arrives(int n, const QByteArray &bytes)
     {
-        return waitFor([&] { return QFileInfo::exists(job(n)) && readFile(job(n)) == bytes; });
+        return waitUntil([&] { return QFileInfo::exists(job(n)) && readFile(job(n)) == bytes; });
     }
 
     QTemporaryDir dir;
@@ -85,7 +67,7 @@ TEST_F(CapturePrinter, NumbersAfterTheHighestJobAndNeverReplacesAFile)
 
     // A file takes the next job's name while that job is in progress: the job moves on.
     auto s = open("second job");
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(job(4) + QStringLiteral(".part")); }));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(job(4) + QStringLiteral(".part")); }));
     ASSERT_TRUE(writeFile(job(4), "put there meanwhile"));
     s->disconnectFromHost();
     ASSERT_TRUE(arrives(5, "second job"));

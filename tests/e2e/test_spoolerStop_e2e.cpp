@@ -24,25 +24,6 @@ namespace {
 
 const QString SpoolerScript = QStringLiteral(ZORV_SOURCE_DIR "/scripts/spooler");
 
-// The tool scripts/spooler runs (its env.sh names it), else this build's own.
-QString captureTool()
-{
-    const QString env = qEnvironmentVariable("ZORV_CAPTURE_PRINTER");
-    return env.isEmpty() ? QStringLiteral(ZORV_PROGRAM_DIR "/../tools/capture_printer") : env;
-}
-
-bool waitFor(const std::function<bool()> &done, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 struct Ran {
     int code = -1;
     QString out, err;
@@ -237,7 +218,7 @@ TEST_F(SpoolerStop, AJobCupsGivesUpDuringTheWaitIsNamed)
     QProcess stopping;
     stopping.start(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("stop"), spool});
     QByteArray said;
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         stopping.waitForReadyRead(50);
         said += stopping.readAllStandardError();
         return said.contains("waiting");
@@ -263,7 +244,7 @@ TEST(CapturePrinterStop, KeepsAJobCutShortAsPartAndFinishesOneAlreadyWhole)
         tool.start(captureTool(), {QStringLiteral("0"), dir.path(), dir.filePath(QStringLiteral("pid")),
                                    dir.filePath(QStringLiteral("port"))});
         ASSERT_TRUE(tool.waitForStarted(5000));
-        ASSERT_TRUE(waitFor([&] { return QFileInfo(dir.filePath(QStringLiteral("port"))).size() > 0; }));
+        ASSERT_TRUE(waitUntil([&] { return QFileInfo(dir.filePath(QStringLiteral("port"))).size() > 0; }));
         port = quint16(readFile(dir.filePath(QStringLiteral("port"))).trimmed().toUInt());
         ASSERT_NE(port, 0);
     };
@@ -285,7 +266,7 @@ TEST(CapturePrinterStop, KeepsAJobCutShortAsPartAndFinishesOneAlreadyWhole)
     // One job under way, read so far; then, while the tool is held, one sent whole and closed
     // that it has not even taken yet. Then the stop.
     auto cut = open("cut short");
-    ASSERT_TRUE(waitFor([&] { return readFile(job(1) + QStringLiteral(".part")) == "cut short"; }));
+    ASSERT_TRUE(waitUntil([&] { return readFile(job(1) + QStringLiteral(".part")) == "cut short"; }));
     ASSERT_EQ(::kill(pid_t(tool.processId()), SIGSTOP), 0);
     auto whole = open("whole job");
     close(*whole);
@@ -300,7 +281,7 @@ TEST(CapturePrinterStop, KeepsAJobCutShortAsPartAndFinishesOneAlreadyWhole)
     // Started again on the same folder: the piece kept is not taken for a new job.
     ASSERT_NO_FATAL_FAILURE(start());
     close(*open("next"));
-    EXPECT_TRUE(waitFor([&] { return readFile(job(3)) == "next"; }));
+    EXPECT_TRUE(waitUntil([&] { return readFile(job(3)) == "next"; }));
     EXPECT_EQ(readFile(job(1) + QStringLiteral(".part")), "cut short");
     tool.terminate();
     tool.waitForFinished(5000);

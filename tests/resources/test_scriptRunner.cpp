@@ -101,6 +101,24 @@ void expectMessages(const ScriptedDialogs &d, const QList<MessageSpec> &want)
 const MessageSpec CheckPoint{scripts::CheckPointText, "Verification", MsgIcon::Question, MsgButtons::YesNo,
                              MsgResult::Yes};
 
+// The ways a step is sent: an ordinary port, the same with File output, and an automatic
+// switch's two outputs (1 and 7, on printers 2 and 1).
+struct SendRoute {
+    const char *route;
+    QString port;
+    std::array<bool, 9> outputs;
+    bool fileOutput;
+};
+
+QList<SendRoute> sendRoutes()
+{
+    std::array<bool, 9> both{};
+    both[1] = both[7] = true;
+    return {{"an ordinary port", "LPT1:", {}, false},
+            {"an ordinary port, File output on", "LPT1:", {}, true},
+            {"an automatic switch, two outputs", "LPx1-  PA (Auto Switch)", both, false}};
+}
+
 }  // namespace
 
 TEST_F(Runner, StepsInOrderWithTheirBoxesAndJobs)
@@ -396,21 +414,9 @@ TEST_F(Runner, ATerminationRequestDuringASendLetsItFinishAndStartsNothingAfterIt
     file("Files/B.prefix", "before b");
     file("Files/B.PCL", "b");
     file("Firmware/C.CFS", "c");
-    std::array<bool, 9> both{};
-    both[1] = both[7] = true;
-    const struct {
-        const char *route;
-        QString port;
-        std::array<bool, 9> outputs;
-        bool fileOutput;
-    } cases[] = {
-        {"an ordinary port", "LPT1:", {}, false},
-        {"an ordinary port, File output on", "LPT1:", {}, true},
-        {"an automatic switch, two outputs", "LPx1-  PA (Auto Switch)", both, false},
-    };
     t.state().SwitchPrinter[1] = 2;
     t.state().SwitchPrinter[7] = 1;
-    for (const auto &c : cases) {
+    for (const SendRoute &c : sendRoutes()) {
         SCOPED_TRACE(c.route);
         spooler.jobs.clear();
         highlighted.clear();
@@ -440,21 +446,9 @@ TEST_F(Runner, ATerminationRequestWhileAStepsPlaceholdersAreReplacedSendsNothing
     file("Files/A.PCL", "a <DATE> <SERIALNO>");
     file("Files/A.suffix", "after a");
     file("Files/B.PCL", "b");
-    std::array<bool, 9> both{};
-    both[1] = both[7] = true;
-    const struct {
-        const char *route;
-        QString port;
-        std::array<bool, 9> outputs;
-        bool fileOutput;
-    } cases[] = {
-        {"an ordinary port", "LPT1:", {}, false},
-        {"an ordinary port, File output on", "LPT1:", {}, true},
-        {"an automatic switch, two outputs", "LPx1-  PA (Auto Switch)", both, false},
-    };
     t.state().SwitchPrinter[1] = 2;
     t.state().SwitchPrinter[7] = 1;
-    for (const auto &c : cases) {
+    for (const SendRoute &c : sendRoutes()) {
         SCOPED_TRACE(c.route);
         highlighted.clear();
         t.state().PrinterPort = c.port;

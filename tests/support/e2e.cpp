@@ -1,7 +1,5 @@
 #include "e2e.h"
 
-#include <csignal>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +9,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <csignal>
 #include <cups/cups.h>
 
 namespace {
@@ -186,6 +185,24 @@ void startProgram(QProcess &app, const QString &exe, const E2eSpooler &s, const 
             ::signal(SIGHUP, SIG_DFL);
         });
     app.start(exe, args);
+}
+
+QString captureTool()
+{
+    const QString env = qEnvironmentVariable("ZORV_CAPTURE_PRINTER");
+    return env.isEmpty() ? QStringLiteral(ZORV_PROGRAM_DIR "/../tools/capture_printer") : env;
+}
+
+bool waitUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 int cupsTool(const E2eSpooler &s, const QString &program, const QStringList &args, QString *output)

@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QString>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -90,6 +91,11 @@ public:
     ServerOverride(const ServerOverride &) = delete;
     ServerOverride &operator=(const ServerOverride &) = delete;
 };
+
+// The capture printer tool that scripts/spooler runs (its env.sh names it), else this build's own.
+QString captureTool();
+// Polls done every 20 ms until it holds; false when it has not within ms.
+bool waitUntil(const std::function<bool()> &done, int ms = 10000);
 
 // Complete captured jobs in a capture folder (job-<seq>.bin; a job in progress is a .part file).
 int captureCount(const QString &dir);
