@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +23,7 @@ protected:
     }
     void start()
     {
+        QFile::remove(dir.filePath(QStringLiteral("port")));
         tool.start(captureTool(), {QStringLiteral("0"), dir.path(), dir.filePath(QStringLiteral("pid")),
                                    dir.filePath(QStringLiteral("port"))});
         ASSERT_TRUE(tool.waitForStarted(5000));
@@ -79,6 +81,37 @@ TEST_F(CapturePrinter, NumbersAfterTheHighestJobAndNeverReplacesAFile)
     EXPECT_EQ(readFile(job(4)), "put there meanwhile");
     EXPECT_FALSE(QFileInfo::exists(job(1)));
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
+}
+
+TEST_F(CapturePrinter, KeepsAJobCutShortAsPartAndFinishesOneAlreadyWholeWhenStopped)
+{
+    const auto close = [](QTcpSocket &s) {
+        s.disconnectFromHost();
+        if (s.state() != QAbstractSocket::UnconnectedState)
+            s.waitForDisconnected(5000);
+    };
+    ASSERT_NO_FATAL_FAILURE(start());
+
+    // One job under way, read so far; then, while the tool is held, one sent whole and closed
+    // that it has not even taken yet. Then the stop.
+    auto cut = open("cut short");
+    ASSERT_TRUE(waitUntil([&] { return readFile(job(1) + QStringLiteral(".part")) == "cut short"; }));
+    ASSERT_EQ(::kill(pid_t(tool.processId()), SIGSTOP), 0);
+    auto whole = open("whole job");
+    close(*whole);
+    tool.terminate();
+    ::kill(pid_t(tool.processId()), SIGCONT);
+    ASSERT_TRUE(tool.waitForFinished(5000));
+
+    EXPECT_FALSE(QFileInfo::exists(job(1)));
+    EXPECT_EQ(readFile(job(1) + QStringLiteral(".part")), "cut short");
+    EXPECT_EQ(readFile(job(2)), "whole job");
+
+    // Started again on the same folder: the piece kept is not taken for a new job.
+    ASSERT_NO_FATAL_FAILURE(start());
+    close(*open("next"));
+    EXPECT_TRUE(arrives(3, "next"));
+    EXPECT_EQ(readFile(job(1) + QStringLiteral(".part")), "cut short");
 }
 
 } // namespace
