@@ -232,6 +232,8 @@ void SpoolerProxy::run()
         }
         if (::poll(fds.data(), nfds_t(fds.size()), 1000) < 0 && errno != EINTR)
             break;
+        // Only the links that were polled; one taken below waits for the next round.
+        const size_t polled = links.size();
         if (fds[0].revents & POLLIN) {
             const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
             const int upstream = client >= 0 ? connectUpstream() : -1;
@@ -247,7 +249,7 @@ void SpoolerProxy::run()
                 links.push_back(std::move(l));
             }
         }
-        for (size_t k = 0; k < links.size(); ++k) {
+        for (size_t k = 0; k < polled; ++k) {
             Link &l = *links[k];
             const short fromClient = fds[2 + 2 * k].revents, fromUpstream = fds[3 + 2 * k].revents;
             if (l.client >= 0 && (fromClient & (POLLIN | POLLHUP | POLLERR))) {
