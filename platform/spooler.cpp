@@ -31,7 +31,6 @@ public:
     void forData(http_t *http) { setStep(http, WaitStepMs); }
     // One step of all that is usable: for a request and its answer.
     void forAnswer(http_t *http) { setStep(http, std::max(usable(), 1)); }
-    int stepMs() const { return m_step; }
     qint64 spentInWaits() const { return m_spentInWaits; }
 
     static int onWait(http_t *, void *self)
