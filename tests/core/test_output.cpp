@@ -474,8 +474,9 @@ TEST_F(Output, OnceTheProgramIsEndingNoStepIsBegunAndNothingIsTold)
         EXPECT_TRUE(r.notBegun);
         EXPECT_FALSE(r.ok());
         ASSERT_EQ(tc.spooler.jobs.size(), c.jobs);
-        if (c.jobs)
+        if (c.jobs) {
             EXPECT_EQ(tc.spooler.jobs[0].data, job);
+        }
         EXPECT_FALSE(r.fileTried);
         EXPECT_TRUE(outFiles(tc).isEmpty());
         EXPECT_FALSE(r.screenShown);

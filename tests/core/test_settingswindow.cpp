@@ -1166,14 +1166,7 @@ TEST_F(SettingsWindowTest, PrintShowsPageSetupAndPrintsTheReport)
 TEST_F(SettingsWindowTest, AReportIsNotBegunOnceTheProgramIsEndingAndNothingIsTold)
 {
     // The request comes while the report is built (its date taken), the printer chosen.
-    struct SignalledClock : FakeClock {
-        QDateTime now() const override
-        {
-            NoteTerminationRequest();
-            return FakeClock::now();
-        }
-    } clock;
-    tc.ctx.platform.clock = &clock;
+    tc.clock.duringNow = NoteTerminationRequest;
     auto w = dirtyWindow();
     tc.dialogs.answerPrinter(QStringLiteral("Alpha"));
     w->mnuFilePrint->trigger();

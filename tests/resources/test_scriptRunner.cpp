@@ -401,14 +401,8 @@ TEST_F(Runner, AutoSwitchSendsOneJobPerCheckedOutputAndNoPause)
 TEST_F(Runner, ATerminationRequestDuringASendLetsItFinishAndStartsNothingAfterIt)
 {
     // The request comes while the first job is being sent, as a signal does.
-    struct SignalledSpooler : FakeSpooler {
-        SpoolResult sendRaw(const QString &printer, const QByteArray &bytes, const QString &docName) override
-        {
-            NoteTerminationRequest();
-            return FakeSpooler::sendRaw(printer, bytes, docName);
-        }
-    } spooler;
-    t.ctx.platform.spooler = &spooler;
+    FakeSpooler &spooler = t.spooler;
+    spooler.duringSend = NoteTerminationRequest;
     file("Files/A.PCL", "a");
     file("Files/A.suffix", "after a");
     file("Files/B.prefix", "before b");
@@ -434,15 +428,8 @@ TEST_F(Runner, ATerminationRequestDuringASendLetsItFinishAndStartsNothingAfterIt
 TEST_F(Runner, ATerminationRequestWhileAStepsPlaceholdersAreReplacedSendsNothing)
 {
     // The request comes as the step, read whole, has its placeholders replaced (the time taken).
-    struct SignalledClock : FakeClock {
-        QDateTime now() const override
-        {
-            NoteTerminationRequest();
-            return FakeClock::now();
-        }
-    } clock;
-    clock.fixedNow = t.clock.fixedNow;
-    t.ctx.platform.clock = &clock;
+    FakeClock &clock = t.clock;
+    clock.duringNow = NoteTerminationRequest;
     file("Files/A.PCL", "a <DATE> <SERIALNO>");
     file("Files/A.suffix", "after a");
     file("Files/B.PCL", "b");

@@ -130,7 +130,13 @@ public:
     };
     void wait(int milliseconds, bool processEvents) override;
     bool waitWithoutInput(int milliseconds, QWidget *window, ClosePolicy close = ClosePolicy::Drop) override;
-    QDateTime now() const override { return fixedNow; }
+    QDateTime now() const override
+    {
+        if (duringNow)
+            duringNow();
+        return fixedNow;
+    }
+    std::function<void()> duringNow;  // runs whenever the time is taken, as a signal that comes then
 
     QList<Wait> waits;
     std::function<void(const Wait &)> during;  // runs inside every wait
