@@ -6,6 +6,7 @@
 bench_spooler() {
     cmake --build "$build" --target "$@" capture_printer >/dev/null
     bench_spool_dir=$(mktemp -d /tmp/zorv-bench.XXXXXX)
+    chmod 711 "$bench_spool_dir"  # CUPS's backends (lp, as root) pass through to the spool
     trap '"$src/scripts/spooler" stop "$bench_spool_dir"; rm -rf "$bench_spool_dir"' EXIT
     "$src/scripts/spooler" start "$bench_spool_dir" "$build" >/dev/null
     # shellcheck disable=SC1091

@@ -19,6 +19,7 @@ runs=${2:-21}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 work=$(mktemp -d /tmp/zorv-bench.XXXXXX)
+chmod 711 "$work"  # CUPS's backends (lp, as root) pass through to the spool in $work/sp
 trap '"$root/scripts/spooler" stop "$work/sp" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 
 for t in bench/bench_startup bench/bench_bare_window bench/bench_bare_window_linked tools/capture_printer; do
