@@ -44,8 +44,8 @@ bool scratchRead(const QByteArray &text, QSettings::SettingsMap &map)
 
 bool readIni(QIODevice &device, QSettings::SettingsMap &map)
 {
-    // A file that does not read back whole still gives what Qt reads of it; the false makes it
-    // FormatError, so it is never written.
+    // A file that does not read back whole is FormatError, so it is never written; Qt then keeps
+    // none of the values, so the store has Qt's own reader read such a file first.
     const QByteArray text = device.readAll();
     const bool parsed = scratchRead(text, map);
     return parsed && IniReadsBackWhole(text);
