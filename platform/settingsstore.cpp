@@ -44,8 +44,8 @@ bool scratchRead(const QByteArray &text, QSettings::SettingsMap &map)
 
 bool readIni(QIODevice &device, QSettings::SettingsMap &map)
 {
-    // A file that does not read back whole still gives what Qt reads of it; the false makes it
-    // FormatError, so it is never written.
+    // A file that does not read back whole is FormatError, so it is never written; Qt then keeps
+    // none of the values, so the store has Qt's own reader read such a file first.
     const QByteArray text = device.readAll();
     const bool parsed = scratchRead(text, map);
     return parsed && IniReadsBackWhole(text);
@@ -289,15 +289,17 @@ QSettingsStore::QSettingsStore(const QString &iniPath)
     // objects on one path share what Qt has read, so the checked format's object finds the file
     // read already and leaves its reader (a whole second parse) for a file changed meanwhile.
     // Qt's section reader takes a byte-order mark for a line it cannot read, and the status of
-    // every object on the path, the writer's too, then says FormatError: such a file goes to
-    // the checked format's reader, which reads it whole at once.
+    // every object on the path, the writer's too, then says FormatError: a whole file with a
+    // mark goes to the checked format's reader, which reads it whole at once. A file that is not
+    // whole is never written, so Qt reads it, mark or not, and its values are Qt's.
+    const bool whole = fileReadsBackWhole(m_path);
     std::unique_ptr<QSettings> reader;
-    if (!startsWithByteOrderMark(m_path))
+    if (!whole || !startsWithByteOrderMark(m_path))
         reader = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
     m_settings = std::make_unique<QSettings>(m_path, checkedIniFormat());
     m_settings->installEventFilter(new NoAutoSync(m_settings.get()));
-    m_broken = (reader && reader->status() != QSettings::NoError) || m_settings->status() != QSettings::NoError ||
-               !fileReadsBackWhole(m_settings->fileName());
+    m_broken = !whole || (reader && reader->status() != QSettings::NoError) ||
+               m_settings->status() != QSettings::NoError;
 }
 
 void QSettingsStore::openFallbacks()

@@ -6,6 +6,8 @@
 
 #include <QSet>
 #include <array>
+#include <bit>
+#include <vector>
 
 namespace {
 
@@ -54,6 +56,66 @@ QString nameProblem(const QString &name, const CharSet &chars)
         return QStringLiteral("A name is empty.");
     return textProblem(name, chars, "name");
 }
+
+// The names seen so far in one file's text, to find one given twice (equal bytes, equal
+// names): open addressing whose slots hold each name's hash and index, so that a probe reads a
+// name's bytes only on equal hashes; hash() fetches the slot ahead, while the record is checked.
+// 32-bit indexes: a record takes at least four bytes of a text under 16 GiB.
+class SeenNames {
+public:
+    explicit SeenNames(qsizetype expected)
+    {
+        const size_t n = size_t(std::max<qsizetype>(expected, 8));
+        m_names.reserve(n);
+        rehash(std::bit_ceil(n) * 2);
+    }
+    // The name's hash, for insert(); its slot is fetched meanwhile.
+    quint32 hash(QByteArrayView name) const
+    {
+        const auto h = quint32(qHash(name, m_seed));
+        __builtin_prefetch(&m_slots[h & (m_slots.size() - 1)]);
+        return h;
+    }
+    // False when the name was seen already.
+    bool insert(QByteArrayView name, quint32 hash)
+    {
+        if ((m_names.size() + 1) * 2 > m_slots.size())
+            rehash(m_slots.size() * 2);
+        for (size_t i = hash & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
+            Slot &slot = m_slots[i];
+            if (slot.index == 0) {
+                m_names.push_back(name);
+                slot = {hash, quint32(m_names.size())};
+                return true;
+            }
+            if (slot.hash == hash && m_names[slot.index - 1] == name)
+                return false;
+        }
+    }
+
+private:
+    struct Slot {
+        quint32 hash = 0;
+        quint32 index = 0;  // 0: free; else the name's index + 1
+    };
+    void rehash(size_t slots)
+    {
+        std::vector<Slot> old(slots);
+        old.swap(m_slots);
+        for (const Slot &s : old) {
+            if (s.index == 0)
+                continue;
+            size_t i = s.hash & (slots - 1);
+            while (m_slots[i].index != 0)
+                i = (i + 1) & (slots - 1);
+            m_slots[i] = s;
+        }
+    }
+
+    const size_t m_seed = QHashSeed::globalSeed();
+    std::vector<Slot> m_slots;
+    std::vector<QByteArrayView> m_names;
+};
 
 }  // namespace
 
@@ -140,8 +202,7 @@ ReadStatus ReadUpl(QByteArray bytes, int maxEntries, const QString &adminUser, c
     const qsizetype records = maxEntries == 1 ? 1 : std::min<qsizetype>(text.count('('), 1 << 18);
     list.names.reserve(records);
     list.passwords.reserve(records);
-    QSet<QString> seen;  // names compare exactly, as the window compares them
-    seen.reserve(records);
+    SeenNames seen(records);  // names compare exactly, as the window compares them
     qsizetype pos = 0;
     while (true) {
         const qsizetype open = all.indexOf('(', pos);
@@ -155,18 +216,19 @@ ReadStatus ReadUpl(QByteArray bytes, int maxEntries, const QString &adminUser, c
         if (bar < 0)
             return ReadStatus::WrongFile;
         // Latin-1 is enough: every password character is ASCII, anything else is refused.
-        QString name = QString::fromLatin1(record.first(bar));
+        const QByteArrayView nameBytes = record.first(bar);
+        const quint32 nameHash = seen.hash(nameBytes);
+        QString name = QString::fromLatin1(nameBytes);
         QString password = QString::fromLatin1(record.sliced(bar + 1));
         if (!nameProblem(name, chars).isEmpty() || !textProblem(password, chars, "password").isEmpty())
             return ReadStatus::WrongFile;
-        if (seen.contains(name)) {
+        if (!seen.insert(nameBytes, nameHash)) {
             if (twice)
                 *twice = name;
             return ReadStatus::WrongFile;
         }
         if ((list.size() == 0) != (name == adminUser))
             return ReadStatus::WrongFile;
-        seen.insert(name);
         list.names << std::move(name);
         list.passwords << std::move(password);
         pos = close + 1;

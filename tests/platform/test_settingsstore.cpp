@@ -424,6 +424,57 @@ TEST(SettingsStore, AByteOrderMarkIsSkippedBeforeTheFirstLineOnly)
     }
 }
 
+TEST(SettingsStore, AByteOrderMarkBeforeAFaultChangesNoValue)
+{
+    // The user's faulty store, with and without a mark: the values Qt reads of it, over the
+    // system file's, the same message, and the file left as it was.
+    ScratchConfigFolders cfg;
+    const QString user = cfg.app(cfg.home()), sys = cfg.app(cfg.sys(1));
+    ASSERT_TRUE(writeFile(sys, "[Deployment]\nWebURL=https://sys\nSupportPhone=sys\n"));
+    const QString deployment = QStringLiteral("Deployment"), product = QStringLiteral("Product Type");
+    const struct {
+        const char *what;
+        QByteArray text;
+    } cases[] = {
+        {"a line with no =", "[Deployment]\nWebURL=https://user\nhand-written note\n[Product%20Type]\nA=MICR Printer\n"},
+        {"an unclosed quote", "[Deployment]\nWebURL=https://user\n[Product%20Type]\nA=\"MICR Printer\nB=1\n"},
+        {"a name before any section", "WebURL=top\n[Deployment]\nWebURL=https://user\nnote\n"},
+        {"a line carried on", "[Deployment]\nWebURL=https://user\\\n[Product%20Type]\nA=1\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString problem[2];
+        QList<QPair<QString, QString>> seen[2][2];
+        for (const int marked : {0, 1}) {
+            SCOPED_TRACE(marked ? "with a mark" : "without");
+            const QByteArray text = (marked ? QByteArray("\xef\xbb\xbf") : QByteArray()) + c.text;
+            ASSERT_TRUE(writeFile(user, text));
+            {
+                QSettingsStore s;
+                problem[marked] = s.problem();
+                seen[marked][0] = s.getAll(deployment);
+                seen[marked][1] = s.getAll(product);
+                EXPECT_FALSE(s.save(product, QStringLiteral("B"), QStringLiteral("Other Printer")));
+                EXPECT_EQ(s.flush(), QString());
+            }
+            EXPECT_EQ(readFile(user), text);
+        }
+        EXPECT_TRUE(problem[0].startsWith(QStringLiteral("The settings file %1 could not be read;").arg(user)))
+            << problem[0].toStdString();
+        EXPECT_EQ(problem[1], problem[0]);
+        EXPECT_EQ(seen[1][0], seen[0][0]);
+        EXPECT_EQ(seen[1][1], seen[0][1]);
+        // The user's web address, as Qt reads the text (a copy: Qt shares what it read of a path),
+        // over the system file's.
+        const QString plain = cfg.root() + QStringLiteral("/%1.ini").arg(&c - cases);
+        ASSERT_TRUE(writeFile(plain, c.text));
+        const QString url = QSettings(plain, QSettings::IniFormat).value(QStringLiteral("Deployment/WebURL")).toString();
+        EXPECT_TRUE(url.startsWith(QStringLiteral("https://user"))) << url.toStdString();
+        EXPECT_TRUE(seen[1][0].contains({QStringLiteral("WebURL"), url}));
+        EXPECT_TRUE(seen[1][0].contains({QStringLiteral("SupportPhone"), QStringLiteral("sys")}));
+    }
+}
+
 TEST(SettingsStore, FullDiskKeepsTheFileWholeAndSaysWhy)
 {
     ZORV_REQUIRE_TMPFS(fs, 256);

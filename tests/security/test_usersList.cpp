@@ -157,6 +157,35 @@ TEST(UplFile, MaximumOneReadsTheFirstRecordOnlyOtherwiseEveryRecordLoads)
     EXPECT_EQ(out, L({{"ADMIN", "PW"}}));
 }
 
+TEST(UplFile, ANameGivenTwiceIsFoundPastTheReadersFirstRoom)
+{
+    // More records than the reader first makes room for (1 << 18): names seen before and
+    // after it grows are still found.
+    const int records = (1 << 18) + 100;
+    QByteArray plain = "[ZORVUPL,v1.0]\r\n(ADMIN|PW)";
+    plain.reserve(records * 13);
+    for (int k = 1; k < records; ++k)
+        plain += "(U" + QByteArray::number(k).rightJustified(7, '0') + "|P)";
+    const struct {
+        const char *what, *last, *twice;
+    } cases[] = {
+        {"every name once", "", nullptr},
+        {"an early name at the end", "(U0000002|X)", "U0000002"},
+        {"a name from past the room", "(U0262150|X)", "U0262150"},
+        {"the administrator at the end", "(ADMIN|X)", "ADMIN"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        UserList out;
+        QString twice;
+        const ReadStatus st =
+            ReadUpl(scrambled(plain + c.last), 20, QStringLiteral("ADMIN"), PasswordCharsText, &out, &twice);
+        EXPECT_EQ(twice, QLatin1String(c.twice));
+        EXPECT_EQ(st, c.twice ? ReadStatus::WrongFile : ReadStatus::Ok);
+        EXPECT_EQ(out.size(), c.twice ? 0 : records);
+    }
+}
+
 TEST(UplFile, WriterRefusesAListThatWouldNotReadBack)
 {
     const QString admin = QStringLiteral("ADMIN");
