@@ -365,6 +365,24 @@ TEST_F(SpoolerE2e, PrinterListOfStoppedSpoolerIsAnError)
     EXPECT_LT(t.elapsed(), 8000);
 }
 
+TEST_F(SpoolerE2e, PrinterListAgainstATricklingSpoolerEndsByItsDeadline)
+{
+    // Every body a byte every 400 ms: from the probe on, or only for the list after it.
+    using P = SpoolerProxy;
+    for (const QList<SpoolerProxy::Rule> &first : {QList<SpoolerProxy::Rule>{}, QList<SpoolerProxy::Rule>{P::pass()}}) {
+        SCOPED_TRACE(first.size());
+        SpoolerProxy proxy(spooler.server.toUtf8(), first, P::trickleAnswers(400));
+        ASSERT_TRUE(proxy.ok());
+        const ServerOverride via(proxy.address());
+        QElapsedTimer t;
+        t.start();
+        const PrinterListResult r = CupsPrinterList(1500).list();
+        EXPECT_LT(t.elapsed(), 2 * 1500 + 1500);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, "the print spooler at " + proxy.address() + " does not answer");
+    }
+}
+
 TEST(SilentSpooler, ListAndJobGiveUpInsteadOfWaiting)
 {
     // A server that takes connections and never answers (nothing accepts them here).
