@@ -57,6 +57,20 @@ QString server()
     return s.startsWith(QLatin1Char('/')) ? s : QStringLiteral("%1:%2").arg(s).arg(ippPort());
 }
 
+// A queue that cupsGetNamedDest cannot ask for on our connection it looks up again on one of the
+// library's own, which no deadline of ours holds (and a spooler whose answers trickle keeps for
+// ever): for the call, that one finds no spooler. Our queue was there a moment before.
+class NoLookupOfItsOwn {
+public:
+    NoLookupOfItsOwn() : m_server(server().toUtf8()) { cupsSetServer("/dev/null"); }
+    ~NoLookupOfItsOwn() { cupsSetServer(m_server.constData()); }
+    NoLookupOfItsOwn(const NoLookupOfItsOwn &) = delete;
+    NoLookupOfItsOwn &operator=(const NoLookupOfItsOwn &) = delete;
+
+private:
+    QByteArray m_server;
+};
+
 QString noAnswer(int allowanceMs)
 {
     return QStringLiteral("no whole answer from %1 within %2 seconds").arg(server()).arg(allowanceMs / 1000.0);
@@ -339,9 +353,11 @@ SpoolResult CupsSpooler::sendRaw(const QString &printer, const QByteArray &data,
 
     // The queue's (and instance's) default options, as lp passes them.
     cupshttp::waitForAnswer(g.http, deadline);
-    cups_dest_t *dest = deadline.passed() ? nullptr
-                                          : cupsGetNamedDest(g.http, name.constData(),
-                                                             instance.isEmpty() ? nullptr : instance.constData());
+    cups_dest_t *dest = nullptr;
+    if (!deadline.passed()) {
+        const NoLookupOfItsOwn alone;
+        dest = cupsGetNamedDest(g.http, name.constData(), instance.isEmpty() ? nullptr : instance.constData());
+    }
     if (!dest) {
         const ipp_status_t st = cupsLastError();
         if (!deadline.passed() &&

@@ -285,23 +285,21 @@ TEST_F(SpoolerE2e, AnAnswerLateOrTricklingEndsTheSendWithinItsBound)
     using P = SpoolerProxy;
     struct Case {
         const char *what;
-        SpoolerProxy::Rule rule;  // every connection
-        SpoolResult::Status status;
+        QList<SpoolerProxy::Rule> first;
+        SpoolerProxy::Rule others;
         QList<int> asked;
     };
+    constexpr int Attributes = IPP_OP_GET_PRINTER_ATTRIBUTES;
     const Case cases[] = {
-        // The first answer's body later than the allowance, or a byte at a time: given up, not
-        // called unreachable.
-        {"every body late", P::splitAnswers(Allowance + 2000), SpoolResult::SpoolerUnreachable,
-         {IPP_OP_GET_PRINTER_ATTRIBUTES}},
-        {"every body trickling", P::trickleAnswers(400), SpoolResult::SpoolerUnreachable,
-         {IPP_OP_GET_PRINTER_ATTRIBUTES}},
-        {"every body trickling slowly", P::trickleAnswers(2000), SpoolResult::SpoolerUnreachable,
-         {IPP_OP_GET_PRINTER_ATTRIBUTES}},
+        // The first answer's body later than the allowance, or a byte at a time: given up.
+        {"every body late", {}, P::splitAnswers(Allowance + 2000), {Attributes}},
+        {"every body trickling", {}, P::trickleAnswers(400), {Attributes}},
+        {"every body trickling slowly", {}, P::trickleAnswers(2000), {Attributes}},
         // The creation's answer trickles: the job is looked up and removed on fresh connections.
-        {"the creation's body trickling", P::trickleAnswers(400, IPP_OP_CREATE_JOB), SpoolResult::SpoolerUnreachable,
-         {IPP_OP_GET_PRINTER_ATTRIBUTES, IPP_OP_GET_PRINTER_ATTRIBUTES, IPP_OP_CREATE_JOB, IPP_OP_GET_JOBS,
-          IPP_OP_CANCEL_JOB}},
+        {"the creation's body trickling", {}, P::trickleAnswers(400, IPP_OP_CREATE_JOB),
+         {Attributes, Attributes, IPP_OP_CREATE_JOB, IPP_OP_GET_JOBS, IPP_OP_CANCEL_JOB}},
+        // The queue's options unanswered: no lookup of the library's own, which no deadline holds.
+        {"the options unanswered", {P::holdAnswerTo(Attributes, 1)}, P::trickleAnswers(400), {Attributes, Attributes}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -309,7 +307,7 @@ TEST_F(SpoolerE2e, AnAnswerLateOrTricklingEndsTheSendWithinItsBound)
         SpoolResult r;
         QElapsedTimer t;
         {
-            SpoolerProxy proxy(spooler.server.toUtf8(), {}, c.rule);
+            SpoolerProxy proxy(spooler.server.toUtf8(), c.first, c.others);
             ASSERT_TRUE(proxy.ok());
             const ServerOverride via(proxy.address());
             t.start();
@@ -317,7 +315,7 @@ TEST_F(SpoolerE2e, AnAnswerLateOrTricklingEndsTheSendWithinItsBound)
             EXPECT_LT(t.elapsed(), Bound);
             EXPECT_EQ(proxy.operations(), c.asked);
         }
-        EXPECT_EQ(r.status, c.status) << r.reason.toStdString();
+        EXPECT_EQ(r.status, SpoolResult::SpoolerUnreachable) << r.reason.toStdString();
         EXPECT_TRUE(r.noAnswerInTime);
         EXPECT_FALSE(r.jobLeft);
         EXPECT_TRUE(r.reason.startsWith(QStringLiteral("no whole answer from "))) << r.reason.toStdString();

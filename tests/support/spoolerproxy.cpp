@@ -142,6 +142,7 @@ struct Link {
     SpoolerProxy::Rule rule;
     HttpSplitter requests, answers;
     int answered = 0;  // final answers begun
+    int passed = 0;    // of those, the ones to the rule's operation
     // The answer under way, as the rule takes it.
     enum { Now, Late, Trickle, Held } mode = Now;
     Clock::time_point bodyDue;
@@ -329,7 +330,7 @@ void SpoolerProxy::run()
                         continue;
                     const int op = l.answered < l.requests.operations.size() ? l.requests.operations.at(l.answered) : 0;
                     ++l.answered;
-                    const bool takes = l.rule.op == 0 || l.rule.op == op;
+                    const bool takes = (l.rule.op == 0 || l.rule.op == op) && l.passed++ >= l.rule.after;
                     if (l.rule.kind == Rule::LoseAnswerTo && takes) {
                         lost = true;  // the spooler has answered: the answer goes with the connection
                         break;
