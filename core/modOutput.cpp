@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -18,9 +20,15 @@ namespace {
 
 constexpr auto OwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+// Once the program is ending no box can be shown: the text goes to the standard error.
 void tell(AppContext &ctx, OutputResult &r, const QString &text, MsgIcon icon = MsgIcon::Exclamation)
 {
     r.message = text;
+    if (ProgramEnding()) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        std::fflush(stderr);
+        return;
+    }
     ctx.platform.dialogs->message(nullptr, {text, AppTitle, icon, MsgButtons::Ok, MsgResult::Ok});
 }
 
@@ -36,14 +44,51 @@ QString withReason(const QString &text, const QString &reason)
     return reason.isEmpty() ? text : text + QStringLiteral("\n\nThe spooler said: ") + reason;
 }
 
+// An argument of a command line shown to the user, quoted for the shell when it needs it.
+QString shellArg(const QString &arg)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:@%+=,-]+$"));
+    if (plain.match(arg).hasMatch())
+        return arg;
+    QString quoted = arg;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// A command of the spooler's own tools, against the spooler that the job went to.
+QString spoolerCommand(const SpoolResult &spool, const QString &tool, const QStringList &args)
+{
+    QStringList words{tool};
+    if (!spool.server.isEmpty())
+        words << QStringLiteral("-h") << shellArg(spool.server);
+    for (const QString &a : args)
+        words << shellArg(a);
+    return words.join(QLatin1Char(' '));
+}
+
+QString cancelCommand(const SpoolResult &spool, const QString &queue, const QString &id)
+{
+    return spoolerCommand(spool, QStringLiteral("cancel"), {queue + QLatin1Char('-') + id});
+}
+
+QString waitingJobsCommand(const SpoolResult &spool, const QString &queue)
+{
+    return spoolerCommand(spool, QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("not-completed"),
+                                                           QStringLiteral("-o"), queue});
+}
+
 // A job the spooler made without its data, which could not be removed: named, so that it can be.
 QString emptyJobLeft(const SpoolResult &spool, const QString &printer)
 {
-    if (!spool.jobLeft || spool.jobId <= 0)
+    if (!spool.jobLeft)
         return {};
     const QString queue = printer.section(QLatin1Char('/'), 0, 0);
-    return QStringLiteral(" The empty job %1 it made may stay in the queue \"%2\" until it is removed (cancel %2-%1).")
-        .arg(QString::number(spool.jobId), queue);
+    if (spool.jobId <= 0)
+        return QStringLiteral(" The spooler may have made an empty job in the queue \"%1\" all the same, which would "
+                              "stay there until it is removed: %2 lists the jobs waiting there, and %3 removes one.")
+            .arg(queue, waitingJobsCommand(spool, queue), cancelCommand(spool, queue, QStringLiteral("<id>")));
+    return QStringLiteral(" The empty job %1 it made may stay in the queue \"%2\" until it is removed (%3).")
+        .arg(QString::number(spool.jobId), queue, cancelCommand(spool, queue, QString::number(spool.jobId)));
 }
 
 enum class Step { Done, Failed, Stop };
@@ -66,8 +111,12 @@ Step printerStep(AppContext &ctx, int index, const QByteArray &job, OutputResult
         tell(ctx, r, PrinterNotRecognized, MsgIcon::None);
         return Step::Stop;
     case SpoolResult::SpoolerUnreachable:
-        tell(ctx, r, withReason(QStringLiteral("The print spooler could not be reached, so nothing was sent to "
-                                               "the printer \"%1\".").arg(name) + emptyJobLeft(r.spool, name),
+        tell(ctx, r, withReason((r.spool.noAnswerInTime
+                                     ? QStringLiteral("The print spooler did not answer in time, so nothing was sent "
+                                                      "to the printer \"%1\".")
+                                     : QStringLiteral("The print spooler could not be reached, so nothing was sent "
+                                                      "to the printer \"%1\"."))
+                                        .arg(name) + emptyJobLeft(r.spool, name),
                                 r.spool.reason));
         return Step::Stop;
     case SpoolResult::Refused:
@@ -79,12 +128,16 @@ Step printerStep(AppContext &ctx, int index, const QByteArray &job, OutputResult
         if (r.spool.mayHavePrinted) {
             // Every byte went out: sending it again could print it twice.
             const QString queue = name.section(QLatin1Char('/'), 0, 0);
+            const QString id = QString::number(r.spool.jobId);
             tell(ctx, r, withReason(QStringLiteral("The job for the printer \"%1\" was handed to the print spooler "
                                                    "whole, but the spooler's answer was lost and what became of the "
-                                                   "job could not be learned: it may have been printed. Look at job "
-                                                   "%2 in the queue \"%3\" (lpstat -W all -o %3) before sending it "
+                                                   "job could not be learned: it may have been printed. See whether "
+                                                   "job %2 still waits: %3 lists it until it ends (%4 removes it, "
+                                                   "and then it can be sent again); a job no longer listed has "
+                                                   "ended, so look at what the printer put out before sending it "
                                                    "again.")
-                                        .arg(name, QString::number(r.spool.jobId), queue),
+                                        .arg(name, id, waitingJobsCommand(r.spool, queue),
+                                             cancelCommand(r.spool, queue, id)),
                                     r.spool.reason));
             return Step::Failed;
         }
@@ -93,8 +146,9 @@ Step printerStep(AppContext &ctx, int index, const QByteArray &job, OutputResult
             const QString queue = name.section(QLatin1Char('/'), 0, 0);
             tell(ctx, r, withReason(QStringLiteral("The job for the printer \"%1\" could not be handed to the print "
                                                    "spooler whole, and it could not be cancelled: job %2 may stay in "
-                                                   "the queue \"%3\" until it is removed (cancel %3-%2).")
-                                        .arg(name).arg(r.spool.jobId).arg(queue),
+                                                   "the queue \"%3\" until it is removed (%4).")
+                                        .arg(name, QString::number(r.spool.jobId), queue,
+                                             cancelCommand(r.spool, queue, QString::number(r.spool.jobId))),
                                     r.spool.reason));
             return Step::Failed;
         }

@@ -1,7 +1,12 @@
 #include "printers.h"
 
-#include <QUrl>
 #include "cupshttp.h"
+
+#include <QUrl>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -17,15 +22,19 @@ int collect(void *user, unsigned flags, cups_dest_t *dest)
     return 1;
 }
 
-// Asks the spooler once on our own connection, where our timeout holds: the library's own
-// requests wait as long as a spooler keeps the connection open without answering.
-// Returns why the spooler cannot be asked, or empty when it answered.
-QString probeSpooler(int timeoutMs)
+// The spooler as cupsSetServer takes it: its socket, or host and port.
+QByteArray serverAddress()
 {
-    QString server = QString::fromUtf8(cupsServer());
-    if (!server.startsWith(QLatin1Char('/')))
-        server += QLatin1Char(':') + QString::number(ippPort());
-    const cupshttp::Guard g{cupshttp::connect(timeoutMs)};
+    const QByteArray s = cupsServer();
+    return s.startsWith('/') ? s : s + ':' + QByteArray::number(ippPort());
+}
+
+// Asks the spooler once on our own connection, by the deadline however the answer comes.
+// Returns why the spooler cannot be asked, or empty when it answered.
+QString probeSpooler(cupshttp::Deadline &deadline)
+{
+    const QString server = QString::fromUtf8(serverAddress());
+    const cupshttp::Guard g(deadline);
     if (!g.http)
         return QStringLiteral("cannot connect to the print spooler at %1").arg(server);
     ipp_t *response = cupsDoRequest(g.http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
@@ -33,6 +42,34 @@ QString probeSpooler(int timeoutMs)
         return QStringLiteral("the print spooler at %1 does not answer").arg(server);
     ippDelete(response);  // any answer will do, "no default printer" included
     return {};
+}
+
+// The library's list of queues, made on a thread of its own (the library's own connection has
+// no deadline): given up when it is not done in time, the thread then ends when the spooler
+// answers or drops the connection.
+struct Enumeration {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    QList<PrinterInfo> printers;
+    ipp_status_t status = IPP_STATUS_OK;
+    QString error;
+};
+
+void enumerate(const std::shared_ptr<Enumeration> &e, const QByteArray &server)
+{
+    cupsSetServer(server.constData());
+    QList<PrinterInfo> printers;
+    // Permanent queues only: no wait for network discovery.
+    cupsEnumDests(CUPS_DEST_FLAGS_NONE, 5000, nullptr, 0, CUPS_PRINTER_DISCOVERED, collect, &printers);
+    const ipp_status_t st = cupsLastError();
+    const char *text = cupsLastErrorString();
+    std::lock_guard lock(e->mutex);
+    e->printers = std::move(printers);
+    e->status = st;
+    e->error = text ? QString::fromUtf8(text) : QStringLiteral("unknown error");
+    e->done = true;
+    e->finished.notify_all();
 }
 
 } // namespace
@@ -53,19 +90,27 @@ PrinterInfo PrinterFromDest(const char *name, const char *instance, const char *
 PrinterListResult CupsPrinterList::list()
 {
     PrinterListResult r;
-    if (const QString why = probeSpooler(m_timeoutMs); !why.isEmpty()) {
+    {
+        cupshttp::Deadline deadline(m_timeoutMs);
+        if (const QString why = probeSpooler(deadline); !why.isEmpty()) {
+            r.ok = false;
+            r.error = why;
+            return r;
+        }
+    }
+    auto e = std::make_shared<Enumeration>();
+    std::thread(enumerate, e, serverAddress()).detach();
+    std::unique_lock lock(e->mutex);
+    if (!e->finished.wait_for(lock, std::chrono::milliseconds(m_timeoutMs), [&] { return e->done; })) {
         r.ok = false;
-        r.error = why;
+        r.error = QStringLiteral("the print spooler at %1 does not answer").arg(QString::fromUtf8(serverAddress()));
         return r;
     }
-    // Permanent queues only: no wait for network discovery.
-    cupsEnumDests(CUPS_DEST_FLAGS_NONE, 5000, nullptr, 0, CUPS_PRINTER_DISCOVERED, collect, &r.printers);
+    r.printers = e->printers;
     // No queue and a failure status: an error, unless the spooler simply has no queues.
-    const ipp_status_t st = cupsLastError();
-    if (r.printers.isEmpty() && st > IPP_STATUS_OK_EVENTS_COMPLETE && st != IPP_STATUS_ERROR_NOT_FOUND) {
+    if (r.printers.isEmpty() && e->status > IPP_STATUS_OK_EVENTS_COMPLETE && e->status != IPP_STATUS_ERROR_NOT_FOUND) {
         r.ok = false;
-        const char *s = cupsLastErrorString();
-        r.error = s ? QString::fromUtf8(s) : QStringLiteral("unknown error");
+        r.error = e->error;
     }
     return r;
 }

@@ -1,5 +1,7 @@
 #include "spooler.h"
 
+#include "cupshttp.h"
+
 #include <cups/cups.h>
 
 #include <QElapsedTimer>
@@ -9,103 +11,43 @@
 
 namespace {
 
-constexpr qsizetype ChunkSize = 64 * 1024;
+using cupshttp::Clock;
+using cupshttp::Deadline;
+
+constexpr qsizetype ChunkSize = 16 * 1024;
 constexpr int WaitStepMs = 200;  // while writing data the library asks us again after each such wait
 
-// One call's allowance of silence. While data is written, the library calls onWait after every
-// step in which the spooler took nothing; the wait goes on while the allowance lasts. While an
-// answer is awaited, the step is all that is left: the library reads an answer's body with one
-// wait of the step and without asking, so a short step would give up on an answer whose body
-// comes a moment after its head (on a busy machine it often does).
-class Silence {
+// While data is written: the library asks after each step in which the spooler took nothing.
+// The time between those steps, in which the spooler took data, moves the deadline forward.
+class DataWaits {
 public:
-    Silence(int totalMs, int keptBackMs) : m_left(totalMs), m_floor(keptBackMs), m_total(totalMs) {}
-    int usable() const { return m_left - m_floor; }
-    void spend(qint64 ms) { m_left -= int(std::clamp<qint64>(ms, 0, m_total)); }
-    void releaseKeptBack() { m_floor = 0; }
-    bool timedOut() const { return m_timedOut; }
-    void setTimedOut() { m_timedOut = true; }
-    int totalMs() const { return m_total; }
+    DataWaits(http_t *http, Deadline &deadline) : m_http(http), m_deadline(deadline), m_mark(Clock::now())
+    {
+        httpSetTimeout(http, WaitStepMs / 1000.0, onWait, this);
+    }
+    ~DataWaits() { cupshttp::waitForAnswer(m_http, m_deadline); }
+    DataWaits(const DataWaits &) = delete;
+    DataWaits &operator=(const DataWaits &) = delete;
+    // After a piece of data was taken.
+    void taken()
+    {
+        const Clock::time_point now = Clock::now();
+        m_deadline.extend(now - m_mark);
+        m_mark = now;
+    }
 
-    // Short steps, asked after each: for writing data.
-    void forData(http_t *http) { setStep(http, WaitStepMs); }
-    // One step of all that is usable: for a request and its answer.
-    void forAnswer(http_t *http) { setStep(http, std::max(usable(), 1)); }
-    qint64 spentInWaits() const { return m_spentInWaits; }
-
+private:
     static int onWait(http_t *, void *self)
     {
-        auto *s = static_cast<Silence *>(self);
-        s->spend(s->m_step);
-        s->m_spentInWaits += s->m_step;
-        if (s->usable() > 0)
-            return 1;
-        s->m_timedOut = true;
-        return 0;
+        auto *w = static_cast<DataWaits *>(self);
+        const Clock::time_point now = Clock::now();
+        w->m_deadline.extend(now - w->m_mark - std::chrono::milliseconds(WaitStepMs));
+        w->m_mark = now;
+        return w->m_deadline.passed() ? 0 : 1;
     }
-
-private:
-    void setStep(http_t *http, int ms)
-    {
-        m_step = ms;
-        httpSetTimeout(http, ms / 1000.0, onWait, this);
-    }
-    int m_left, m_floor, m_total;
-    int m_step = WaitStepMs;
-    qint64 m_spentInWaits = 0;
-    bool m_timedOut = false;
-};
-
-// One request whose answer is awaited. The time the answer takes beyond a step counts as
-// silence (the data steps count the same way); a request that fails after waiting all that was
-// usable has had no answer in time.
-class Awaited {
-public:
-    Awaited(http_t *http, Silence &silence) : m_http(http), m_silence(silence), m_usableMs(silence.usable())
-    {
-        silence.forAnswer(http);
-        m_spentBefore = silence.spentInWaits();
-        m_timer.start();
-    }
-    void done(bool failed)
-    {
-        const qint64 waited = m_timer.elapsed();
-        m_silence.spend(waited - WaitStepMs - (m_silence.spentInWaits() - m_spentBefore));
-        if (failed && waited >= m_usableMs - WaitStepMs / 4) {
-            m_silence.spend(m_usableMs);
-            m_silence.setTimedOut();
-        }
-        m_silence.forData(m_http);
-    }
-
-private:
     http_t *m_http;
-    Silence &m_silence;
-    int m_usableMs;
-    qint64 m_spentBefore = 0;
-    QElapsedTimer m_timer;
-};
-
-struct Connection {
-    explicit Connection(Silence &silence)
-    {
-        if (silence.usable() <= 0)
-            return;
-        QElapsedTimer t;
-        t.start();
-        http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, silence.usable(), nullptr);
-        silence.spend(t.elapsed());
-        if (http)
-            silence.forData(http);
-    }
-    ~Connection()
-    {
-        if (http)
-            httpClose(http);
-    }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-    http_t *http = nullptr;
+    Deadline &m_deadline;
+    Clock::time_point m_mark;
 };
 
 // The spooler's address as the user can look it up: its socket, or host and port.
@@ -115,17 +57,31 @@ QString server()
     return s.startsWith(QLatin1Char('/')) ? s : QStringLiteral("%1:%2").arg(s).arg(ippPort());
 }
 
-QString noAnswer(const Silence &s)
+// A queue that cupsGetNamedDest cannot ask for on our connection it looks up again on one of the
+// library's own, which no deadline of ours holds (and a spooler whose answers trickle keeps for
+// ever): for the call, that one finds no spooler. Our queue was there a moment before.
+class NoLookupOfItsOwn {
+public:
+    NoLookupOfItsOwn() : m_server(server().toUtf8()) { cupsSetServer("/dev/null"); }
+    ~NoLookupOfItsOwn() { cupsSetServer(m_server.constData()); }
+    NoLookupOfItsOwn(const NoLookupOfItsOwn &) = delete;
+    NoLookupOfItsOwn &operator=(const NoLookupOfItsOwn &) = delete;
+
+private:
+    QByteArray m_server;
+};
+
+QString noAnswer(int allowanceMs)
 {
-    return QStringLiteral("no answer from %1 for %2 seconds").arg(server()).arg(s.totalMs() / 1000.0);
+    return QStringLiteral("no whole answer from %1 within %2 seconds").arg(server()).arg(allowanceMs / 1000.0);
 }
 
 // The reason of a failed request on http: no answer in time, else what the system, the HTTP
 // layer or the spooler said. cupsLastError() is read only for an IPP failure (it can be stale).
-QString requestReason(http_t *http, const Silence &s, int httpCode, bool ippFailed)
+QString requestReason(http_t *http, const Deadline &deadline, int allowanceMs, int httpCode, bool ippFailed)
 {
-    if (s.timedOut())
-        return noAnswer(s);
+    if (deadline.passed())
+        return noAnswer(allowanceMs);
     const ipp_status_t ipp = ippFailed ? cupsLastError() : IPP_STATUS_OK;
     return SpoolerReason(http ? httpError(http) : 0, httpCode, ipp,
                          ippFailed ? QString::fromUtf8(cupsLastErrorString()) : QString());
@@ -138,18 +94,15 @@ QByteArray printerUri(const char *name)
     return uri;
 }
 
-// A request on http within the allowance; the answer, or null (cupsLastError() tells why).
-ipp_t *ask(http_t *http, Silence &silence, ipp_t *request, const char *resource)
+// A request on http by the deadline; the answer, or null (cupsLastError() tells why).
+ipp_t *ask(http_t *http, Deadline &deadline, ipp_t *request, const char *resource)
 {
-    if (silence.usable() <= 0) {
+    if (!http || deadline.passed()) {
         ippDelete(request);
-        silence.setTimedOut();
         return nullptr;
     }
-    Awaited wait(http, silence);
-    ipp_t *response = cupsDoRequest(http, request, resource);
-    wait.done(!response);
-    return response;
+    cupshttp::waitForAnswer(http, deadline);
+    return cupsDoRequest(http, request, resource);
 }
 
 // What the spooler says of one queue, asked on our own connection (so our allowance holds; the
@@ -162,18 +115,18 @@ struct QueueState {
     QString reason;
 };
 
-QueueState askQueue(http_t *http, Silence &silence, const char *name)
+QueueState askQueue(http_t *http, Deadline &deadline, int allowanceMs, const char *name)
 {
     QueueState q;
     static const char *const attrs[] = {"printer-state", "printer-state-message"};
     ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).constData());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, attrs);
-    ipp_t *response = ask(http, silence, request, "/");
+    ipp_t *response = ask(http, deadline, request, "/");
     const ipp_status_t st = cupsLastError();
     if (!response) {
         // After a timeout the library's last error can still read "Success".
-        q.reason = requestReason(http, silence, HTTP_STATUS_NONE, st > IPP_STATUS_OK_EVENTS_COMPLETE);
+        q.reason = requestReason(http, deadline, allowanceMs, HTTP_STATUS_NONE, st > IPP_STATUS_OK_EVENTS_COMPLETE);
     } else if (st == IPP_STATUS_ERROR_NOT_FOUND) {
         q.answered = true;
     } else if (st > IPP_STATUS_OK_EVENTS_COMPLETE) {
@@ -191,16 +144,15 @@ QueueState askQueue(http_t *http, Silence &silence, const char *name)
 }
 
 // A job of ours, asked and cancelled on a fresh connection each time (the one of the send broke
-// off in the middle of a request), with what is left of the allowance.
+// off in the middle of a request), by the settle's deadline.
 class SpoolerJob : public JobQueries {
 public:
-    SpoolerJob(Silence &silence, const char *name, int job) : m_silence(silence), m_name(name), m_job(job) {}
+    SpoolerJob(Deadline &deadline, const char *name, int job) : m_deadline(deadline), m_name(name), m_job(job) {}
 
     JobState state() override
     {
         JobState j;
-        m_silence.releaseKeptBack();
-        Connection fresh(m_silence);
+        const cupshttp::Guard fresh(m_deadline);
         if (!fresh.http)
             return j;
         static const char *const attrs[] = {"job-state", "number-of-documents"};
@@ -209,7 +161,7 @@ public:
         ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", m_job);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
         ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, attrs);
-        ipp_t *response = ask(fresh.http, m_silence, request, "/jobs/");
+        ipp_t *response = ask(fresh.http, m_deadline, request, "/jobs/");
         const ipp_status_t st = cupsLastError();
         if (response && st == IPP_STATUS_ERROR_NOT_FOUND) {
             j.answered = true;
@@ -227,15 +179,14 @@ public:
 
     CancelAnswer cancel() override
     {
-        m_silence.releaseKeptBack();
-        Connection fresh(m_silence);
+        const cupshttp::Guard fresh(m_deadline);
         if (!fresh.http)
             return CancelAnswer::NoAnswer;
         ipp_t *request = ippNewRequest(IPP_OP_CANCEL_JOB);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(m_name).constData());
         ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", m_job);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-        ipp_t *response = ask(fresh.http, m_silence, request, "/jobs/");
+        ipp_t *response = ask(fresh.http, m_deadline, request, "/jobs/");
         const ipp_status_t st = cupsLastError();
         ippDelete(response);
         if (!response)
@@ -248,18 +199,18 @@ public:
     }
 
 private:
-    Silence &m_silence;
+    Deadline &m_deadline;
     const char *m_name;
     int m_job;
 };
 
 // The job that our Create-Job made, when its answer was lost: found by the uuid we gave it.
-int findCreatedJob(Silence &silence, const char *name, const QByteArray &uuid)
+// 0 when the spooler has none, -1 when it did not answer.
+int findCreatedJob(Deadline &deadline, const char *name, const QByteArray &uuid)
 {
-    silence.releaseKeptBack();
-    Connection fresh(silence);
+    const cupshttp::Guard fresh(deadline);
     if (!fresh.http)
-        return 0;
+        return -1;
     static const char *const attrs[] = {"job-id", "job-uuid"};
     ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(name).constData());
@@ -267,7 +218,9 @@ int findCreatedJob(Silence &silence, const char *name, const QByteArray &uuid)
     ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, attrs);
-    ipp_t *response = ask(fresh.http, silence, request, "/");
+    ipp_t *response = ask(fresh.http, deadline, request, "/");
+    if (!response)
+        return -1;
     // Each job's attributes in a group of their own, in any order.
     int found = 0, id = 0;
     bool ours = false;
@@ -356,6 +309,7 @@ QString SpoolerReason(int error, int httpCode, int ippStatus, const QString &ipp
 SpoolResult CupsSpooler::sendRaw(const QString &printer, const QByteArray &data, const QString &docName)
 {
     SpoolResult r;
+    r.server = server();
     const QByteArray full = printer.toUtf8();
     QByteArray name = full, instance;
     if (const qsizetype slash = full.indexOf('/'); slash >= 0) {
@@ -363,17 +317,25 @@ SpoolResult CupsSpooler::sendRaw(const QString &printer, const QByteArray &data,
         instance = full.mid(slash + 1);
     }
 
-    Silence silence(m_silenceMs, m_silenceMs / 5);
-    const Connection g(silence);
+    // One deadline for the send; a job it leaves unsettled is settled on fresh connections by
+    // the reserve past it.
+    Deadline deadline(m_silenceMs);
+    const auto reserve = std::chrono::milliseconds(m_silenceMs / 5);
+    const auto settleBy = [&] {
+        deadline.unwatch();
+        deadline.setAt(std::max(deadline.at(), Clock::now()) + reserve);
+    };
+    const cupshttp::Guard g(deadline);
     if (!g.http) {
         r.status = SpoolResult::SpoolerUnreachable;
         r.reason = QStringLiteral("cannot connect to %1").arg(server());
         return r;
     }
 
-    const QueueState q = askQueue(g.http, silence, name.constData());
+    const QueueState q = askQueue(g.http, deadline, m_silenceMs, name.constData());
     if (!q.answered) {
         r.status = SpoolResult::SpoolerUnreachable;
+        r.noAnswerInTime = deadline.passed();
         r.reason = q.reason.isEmpty() ? QStringLiteral("no answer from %1").arg(server()) : q.reason;
         return r;
     }
@@ -390,20 +352,21 @@ SpoolResult CupsSpooler::sendRaw(const QString &printer, const QByteArray &data,
     }
 
     // The queue's (and instance's) default options, as lp passes them.
+    cupshttp::waitForAnswer(g.http, deadline);
     cups_dest_t *dest = nullptr;
-    {
-        Awaited wait(g.http, silence);
+    if (!deadline.passed()) {
+        const NoLookupOfItsOwn alone;
         dest = cupsGetNamedDest(g.http, name.constData(), instance.isEmpty() ? nullptr : instance.constData());
-        wait.done(!dest && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE);
     }
     if (!dest) {
         const ipp_status_t st = cupsLastError();
-        if (!silence.timedOut() &&
+        if (!deadline.passed() &&
             (st == IPP_STATUS_ERROR_NOT_FOUND || st == IPP_STATUS_OK || st == IPP_STATUS_ERROR_NOT_POSSIBLE)) {
             r.status = SpoolResult::PrinterNotFound;
         } else {
             r.status = SpoolResult::SpoolerUnreachable;
-            r.reason = requestReason(g.http, silence, HTTP_STATUS_NONE, st > IPP_STATUS_OK_EVENTS_COMPLETE);
+            r.noAnswerInTime = deadline.passed();
+            r.reason = requestReason(g.http, deadline, m_silenceMs, HTTP_STATUS_NONE, st > IPP_STATUS_OK_EVENTS_COMPLETE);
         }
         return r;
     }
@@ -431,7 +394,7 @@ SpoolResult CupsSpooler::sendRaw(const QString &printer, const QByteArray &data,
     cupsEncodeOptions2(create, numOptions, options, IPP_TAG_JOB);
     ippAddString(create, IPP_TAG_JOB, IPP_TAG_URI, "job-uuid", nullptr, uuid.constData());
     cupsFreeOptions(numOptions, options);
-    ipp_t *created = ask(g.http, silence, create, ("/printers/" + name).constData());
+    ipp_t *created = ask(g.http, deadline, create, ("/printers/" + name).constData());
     int job = 0;
     if (ipp_attribute_t *a = ippFindAttribute(created, "job-id", IPP_TAG_INTEGER))
         job = ippGetInteger(a, 0);
@@ -439,48 +402,60 @@ SpoolResult CupsSpooler::sendRaw(const QString &printer, const QByteArray &data,
     ippDelete(created);
     if (job == 0) {
         const ipp_status_t st = cupsLastError();
-        if (silence.timedOut()) {
+        if (deadline.passed()) {
             r.status = SpoolResult::SpoolerUnreachable;
+            r.noAnswerInTime = true;
         } else {
             r.status = (st == IPP_STATUS_ERROR_NOT_FOUND) ? SpoolResult::PrinterNotFound : SpoolResult::Refused;
         }
-        r.reason = requestReason(g.http, silence, HTTP_STATUS_NONE, st > IPP_STATUS_OK_EVENTS_COMPLETE);
+        r.reason = requestReason(g.http, deadline, m_silenceMs, HTTP_STATUS_NONE, st > IPP_STATUS_OK_EVENTS_COMPLETE);
         // No answer: the spooler may have made the job all the same. It holds no document.
-        if (!answered)
-            if (const int made = findCreatedJob(silence, name.constData(), uuid)) {
-                SpoolerJob left(silence, name.constData(), made);
+        if (!answered) {
+            settleBy();
+            const int made = findCreatedJob(deadline, name.constData(), uuid);
+            if (made < 0) {
+                r.jobLeft = true;  // which job, if any, is not known
+            } else if (made > 0) {
+                SpoolerJob left(deadline, name.constData(), made);
                 if (left.cancel() != CancelAnswer::Cancelled) {
                     r.jobId = made;
                     r.jobLeft = true;
                 }
             }
+        }
         return r;
     }
     r.jobId = job;
 
     http_status_t sent = cupsStartDocument(g.http, name.constData(), job, title.constData(), CUPS_FORMAT_RAW, 1);
-    for (qsizetype pos = 0; sent == HTTP_STATUS_CONTINUE && pos < data.size(); pos += ChunkSize) {
-        const qsizetype n = std::min(ChunkSize, data.size() - pos);
-        sent = cupsWriteRequestData(g.http, data.constData() + pos, size_t(n));
+    {
+        DataWaits waits(g.http, deadline);
+        for (qsizetype pos = 0; sent == HTTP_STATUS_CONTINUE && pos < data.size(); pos += ChunkSize) {
+            const qsizetype n = std::min(ChunkSize, data.size() - pos);
+            sent = cupsWriteRequestData(g.http, data.constData() + pos, size_t(n));
+            if (sent == HTTP_STATUS_CONTINUE)
+                waits.taken();
+        }
     }
-    // A wait given up can still leave the library's status at "ok": the allowance tells.
+    // A wait given up can still leave the library's status at "ok": the deadline tells.
     QString reason;
-    const bool documentSent = sent == HTTP_STATUS_CONTINUE && !silence.timedOut();
+    const bool documentSent = sent == HTTP_STATUS_CONTINUE && !deadline.passed();
     if (!documentSent) {
-        reason = requestReason(g.http, silence, sent, false);
+        reason = requestReason(g.http, deadline, m_silenceMs, sent, false);
     } else {
         // cupsFinishDocument, reading the answer itself: without one the library's last status
         // can still be that of the request before.
-        Awaited wait(g.http, silence);
+        cupshttp::waitForAnswer(g.http, deadline);
         ipp_t *answer = cupsGetResponse(g.http, ("/printers/" + name).constData());
         const ipp_status_t finish = answer ? cupsLastError() : IPP_STATUS_ERROR_INTERNAL;
         ippDelete(answer);
-        wait.done(finish > IPP_STATUS_OK_EVENTS_COMPLETE);
-        if (finish <= IPP_STATUS_OK_EVENTS_COMPLETE && !silence.timedOut())
+        if (answer && finish <= IPP_STATUS_OK_EVENTS_COMPLETE)
             return r;
-        reason = requestReason(g.http, silence, httpGetStatus(g.http), answer && finish > IPP_STATUS_OK_EVENTS_COMPLETE);
+        reason = requestReason(g.http, deadline, m_silenceMs, httpGetStatus(g.http),
+                               answer && finish > IPP_STATUS_OK_EVENTS_COMPLETE);
     }
-    SpoolerJob spooled(silence, name.constData(), job);
+    settleBy();
+    SpoolerJob spooled(deadline, name.constData(), job);
     switch (SettleJob(spooled, documentSent)) {
     case JobFate::Sent:
         return r;

@@ -9,11 +9,16 @@ struct SpoolResult {
     QString reason;   // the system's or the spooler's reason, when there is one; never a stale "Success"
     int jobId = 0;
     // WriteFailed (and Refused, SpoolerUnreachable): a job of ours without its whole document
-    // could not be cancelled and stays queued as jobId.
+    // could not be cancelled and stays queued as jobId; jobId 0: the spooler may have made one,
+    // which could not be looked up.
     bool jobLeft = false;
     // WriteFailed only: every byte was handed over, but whether the spooler took the job could
     // not be learned; job jobId may print.
     bool mayHavePrinted = false;
+    // SpoolerUnreachable: the spooler took the connection but gave no whole answer in time.
+    bool noAnswerInTime = false;
+    // The spooler as its own tools take it (lpstat -h, cancel -h): a socket path, or host:port.
+    QString server;
     bool ok() const { return status == Ok; }
 };
 
@@ -24,10 +29,10 @@ public:
     virtual SpoolResult sendRaw(const QString &printer, const QByteArray &data, const QString &docName) = 0;
 };
 
-// Every wait of one sendRaw (connecting, asking the queue, writing, finishing and cancelling)
-// draws on one allowance of silence, so a spooler that stops answering, also in the middle of a
-// job, is given up after about silenceMs in all; time in which the spooler takes the data does
-// not count. A fifth of it is kept back for cancelling a half job on a fresh connection.
+// One sendRaw (connecting, asking the queue, creating the job, writing and finishing) ends by
+// one deadline, silenceMs after it began, however the answers come; time in which the spooler
+// takes the data moves it forward. A job that it leaves unsettled is asked after or cancelled on
+// fresh connections within a reserve of a fifth of silenceMs past that deadline.
 class CupsSpooler : public ISpooler {
 public:
     explicit CupsSpooler(int silenceMs = 5000) : m_silenceMs(silenceMs) {}

@@ -110,6 +110,22 @@ TEST_F(Output, PrinterThatCannotBeOpenedEndsTheCall)
          QStringLiteral("The print spooler could not be reached, so nothing was sent to the printer \"MICR 1\".\n\n"
                         "The spooler said: Connection refused"),
          MsgIcon::Exclamation},
+        // It took the connection and fell silent after the creation and its lookup: no id is
+        // known, so the way to find the job is told.
+        {"spooler silent",
+         [](TestContext &c) {
+             c.spooler.nextResult.status = SpoolResult::SpoolerUnreachable;
+             c.spooler.nextResult.noAnswerInTime = true;
+             c.spooler.nextResult.jobLeft = true;
+             c.spooler.nextResult.server = QStringLiteral("/tmp/a b's/run/cups.sock");
+             c.spooler.nextResult.reason = QStringLiteral("no whole answer within 5 seconds");
+         },
+         QStringLiteral("The print spooler did not answer in time, so nothing was sent to the printer \"MICR 1\". "
+                        "The spooler may have made an empty job in the queue \"MICR 1\" all the same, which would "
+                        "stay there until it is removed: lpstat -h '/tmp/a b'\\''s/run/cups.sock' -W not-completed "
+                        "-o 'MICR 1' lists the jobs waiting there, and cancel -h '/tmp/a b'\\''s/run/cups.sock' "
+                        "'MICR 1-<id>' removes one.\n\nThe spooler said: no whole answer within 5 seconds"),
+         MsgIcon::Exclamation},
     };
     for (const Case &cs : cases) {
         SCOPED_TRACE(cs.what);
@@ -142,47 +158,60 @@ TEST_F(Output, RefusedOrCancelledJobIsToldAndTheOtherStepsStillRun)
         bool jobLeft;
         QString text;
         bool mayHavePrinted = false;
+        int jobId = 42;
+        QString server;  // the commands shown go to this spooler
     };
+    const QString privateSpooler = QStringLiteral("/tmp/a b's/run/cups.sock");
     const Case cases[] = {
         {SpoolResult::Refused, false,
          QStringLiteral("The print spooler did not accept the job for the printer \"MICR 1\"; nothing was sent.\n\n"
-                        "The spooler said: Printer not accepting jobs.")},
+                        "The spooler said: Printer not accepting jobs."),
+         false, 42, QString()},
         // The creation's answer was lost and the empty job it made could not be removed.
         {SpoolResult::Refused, true,
          QStringLiteral("The print spooler did not accept the job for the printer \"MICR 1\"; nothing was sent. The "
-                        "empty job 42 it made may stay in the queue \"MICR 1\" until it is removed (cancel "
-                        "MICR 1-42).\n\nThe spooler said: Printer not accepting jobs.")},
-        // All of it went out and the spooler's word on it was lost: never told as cancelled.
+                        "empty job 42 it made may stay in the queue \"MICR 1\" until it is removed (cancel -h "
+                        "localhost:631 'MICR 1-42').\n\nThe spooler said: Printer not accepting jobs."),
+         false, 42, QStringLiteral("localhost:631")},
+        // All of it went out and the spooler's word on it was lost: never told as cancelled, and
+        // the commands that tell whether it still waits ask the spooler it went to.
         {SpoolResult::WriteFailed, false,
          QStringLiteral("The job for the printer \"MICR 1\" was handed to the print spooler whole, but the spooler's "
                         "answer was lost and what became of the job could not be learned: it may have been printed. "
-                        "Look at job 42 in the queue \"MICR 1\" (lpstat -W all -o MICR 1) before sending it again."
-                        "\n\nThe spooler said: Printer not accepting jobs."),
-         true},
+                        "See whether job 42 still waits: lpstat -h /run/cups/cups.sock -W not-completed -o 'MICR 1' "
+                        "lists it until it ends (cancel -h /run/cups/cups.sock 'MICR 1-42' removes it, and then it "
+                        "can be sent again); a job no longer listed has ended, so look at what the printer put out "
+                        "before sending it again.\n\nThe spooler said: Printer not accepting jobs."),
+         true, 42, QStringLiteral("/run/cups/cups.sock")},
         {SpoolResult::WriteFailed, false,
          QStringLiteral("The job for the printer \"MICR 1\" could not be handed to the print spooler whole, so it "
-                        "was cancelled.\n\nThe spooler said: Printer not accepting jobs.")},
+                        "was cancelled.\n\nThe spooler said: Printer not accepting jobs."),
+         false, 42, QString()},
         // The cancel got no answer: the job and its queue are named, so that it can be removed.
         {SpoolResult::WriteFailed, true,
          QStringLiteral("The job for the printer \"MICR 1\" could not be handed to the print spooler whole, and it "
                         "could not be cancelled: job 42 may stay in the queue \"MICR 1\" until it is removed "
-                        "(cancel MICR 1-42).\n\nThe spooler said: Printer not accepting jobs.")},
+                        "(cancel -h '/tmp/a b'\\''s/run/cups.sock' 'MICR 1-42').\n\nThe spooler said: Printer not "
+                        "accepting jobs."),
+         false, 42, privateSpooler},
     };
-    for (const auto &[status, jobLeft, text, mayHavePrinted] : cases) {
+    for (const Case &cs : cases) {
+        SCOPED_TRACE(cs.text.toStdString());
         TestContext c;
         twoPrinters(c);
         setToggles(c, true, true, true);
-        c.spooler.nextResult.status = status;
-        c.spooler.nextResult.jobLeft = jobLeft;
-        c.spooler.nextResult.mayHavePrinted = mayHavePrinted;
-        c.spooler.nextResult.jobId = 42;
+        c.spooler.nextResult.status = cs.status;
+        c.spooler.nextResult.jobLeft = cs.jobLeft;
+        c.spooler.nextResult.mayHavePrinted = cs.mayHavePrinted;
+        c.spooler.nextResult.jobId = cs.jobId;
+        c.spooler.nextResult.server = cs.server;
         c.spooler.nextResult.reason = QStringLiteral("Printer not accepting jobs.");
         c.dialogs.answerMessage(MsgResult::Ok);
         c.dialogs.answerModal([](QDialog *) { return 0; });
         QByteArray j = job;
         const OutputResult r = SendOutput(c.ctx, j);
         EXPECT_FALSE(r.ok()) << "no confirmation after a failed printer step";
-        EXPECT_EQ(c.dialogs.messageTexts(), QStringList{text});
+        EXPECT_EQ(c.dialogs.messageTexts(), QStringList{cs.text});
         EXPECT_TRUE(r.fileOk);
         EXPECT_EQ(readFile(r.filePath), job);
         EXPECT_TRUE(r.screenShown);
@@ -493,6 +522,30 @@ TEST_F(Output, OnceTheProgramIsEndingNoStepIsBegunAndNothingIsTold)
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(t.spooler.jobs.isEmpty());
     EXPECT_TRUE(t.dialogs.log.isEmpty());
+}
+
+TEST_F(Output, AJobLeftAsTheProgramEndsIsNamedOnTheStandardError)
+{
+    // The request comes while the send waits out a silent spooler: no box can be shown then.
+    setToggles(t, true, true, true);
+    t.dialogs.closeUnscriptedModals = true;
+    t.spooler.duringSend = NoteTerminationRequest;
+    t.spooler.nextResult.status = SpoolResult::WriteFailed;
+    t.spooler.nextResult.jobLeft = true;
+    t.spooler.nextResult.jobId = 7;
+    t.spooler.nextResult.server = QStringLiteral("/tmp/spool/run/cups.sock");
+    testing::internal::CaptureStderr();
+    const OutputResult r = SendOutput(t.ctx, job);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ForgetTerminationRequest();
+    EXPECT_TRUE(t.dialogs.log.isEmpty()) << "no box, no screen window";
+    EXPECT_NE(err.find("job 7 may stay in the queue \"MICR 1\" until it is removed (cancel -h "
+                       "/tmp/spool/run/cups.sock 'MICR 1-7')"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err, r.message.toStdString() + "\n");
+    EXPECT_TRUE(r.notBegun);
+    EXPECT_FALSE(r.fileTried);
 }
 
 TEST_F(Output, SelectedPrinterIsTheOneAtPrinterIndex)

@@ -394,16 +394,17 @@ TEST_F(OutputE2e, SpoolerFrozenInTheMiddleOfAJobIsGivenUpInSecondsAndTheJobNamed
         EXPECT_EQ(r.spool.status, SpoolResult::WriteFailed) << r.spool.reason.toStdString();
         EXPECT_TRUE(r.spool.jobLeft);
         ASSERT_GT(r.spool.jobId, 0);
-        // The whole call, cancel included, within about the allowance of 5 seconds.
+        // The whole call, cancel included, within the allowance of 5 seconds and the settle's 1.
         EXPECT_GT(ms, 4000);
         EXPECT_LT(ms, 7000);
         ASSERT_EQ(t.dialogs.messages().size(), 1);
         const QString id = QString::number(r.spool.jobId);
+        const QString server = "127.0.0.1:" + QString::number(relay.port);
         EXPECT_EQ(t.dialogs.messages()[0].text,
                   "The job for the printer \"" + spooler.queue + "\" could not be handed to the print spooler whole, "
                   "and it could not be cancelled: job " + id + " may stay in the queue \"" + spooler.queue +
-                      "\" until it is removed (cancel " + spooler.queue + "-" + id + ").\n\nThe spooler said: no answer "
-                  "from 127.0.0.1:" + QString::number(relay.port) + " for 5 seconds");
+                      "\" until it is removed (cancel -h " + server + " " + spooler.queue + "-" + id +
+                      ").\n\nThe spooler said: no whole answer from " + server + " within 5 seconds");
     }
     // Whatever the spooler made of the job once it went on, it is removed here.
     QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a"), spooler.queue});

@@ -203,6 +203,127 @@ TEST_F(SpoolerE2e, AJobWhoseCreationAnswerIsLostDoesNotStayQueued)
     EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 0, 500));
 }
 
+// A small allowance keeps these quick; a send ends by it and the settle's fifth past it.
+constexpr int Allowance = 3000;
+constexpr int Bound = Allowance + Allowance / 5 + 1500;  // with a margin for a busy machine
+
+// The requests after op, in order.
+static QList<int> askedAfter(const SpoolerProxy &proxy, int op)
+{
+    const QList<int> ops = proxy.operations();
+    const qsizetype at = ops.indexOf(op);
+    return at < 0 ? QList<int>{} : ops.mid(at + 1);
+}
+
+TEST_F(SpoolerE2e, AnAnswerThatNeverComesIsSettledOnAFreshConnection)
+{
+    // The connection stays open and silent past the allowance, as a busy spooler's does.
+    using P = SpoolerProxy;
+    const QByteArray job = "\x1b%-12345X" + QByteArray(100000, 'h') + "\x1b%-12345X";
+    struct Case {
+        const char *what;
+        QList<SpoolerProxy::Rule> rules;  // connection by connection
+        int after;                        // the request whose answer does not come
+        QList<int> askedAfter;
+        bool sent, jobLeft, mayHavePrinted;
+        int captures, jobsLeft;
+    };
+    const Case cases[] = {
+        // The job the Create-Job made is found by its uuid and removed.
+        {"creation", {P::holdAnswerTo(IPP_OP_CREATE_JOB)}, IPP_OP_CREATE_JOB, {IPP_OP_GET_JOBS, IPP_OP_CANCEL_JOB},
+         false, false, false, 0, 0},
+        // The spooler has the document whole: its state says it was sent.
+        {"document", {P::holdAnswerTo(IPP_OP_SEND_DOCUMENT)}, IPP_OP_SEND_DOCUMENT, {IPP_OP_GET_JOB_ATTRIBUTES},
+         true, false, false, 1, 0},
+        // Silent through the lookup too: an empty job may stay, and says so.
+        {"creation, then the lookup", {P::holdAnswerTo(IPP_OP_CREATE_JOB), P::holdAnswerTo(IPP_OP_GET_JOBS)},
+         IPP_OP_CREATE_JOB, {IPP_OP_GET_JOBS}, false, true, false, 0, 1},
+        {"document, then its state", {P::holdAnswerTo(IPP_OP_SEND_DOCUMENT), P::holdAnswerTo(IPP_OP_GET_JOB_ATTRIBUTES)},
+         IPP_OP_SEND_DOCUMENT, {IPP_OP_GET_JOB_ATTRIBUTES}, false, false, true, 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        clearCaptures(spooler.captureDir);
+        const QStringList before = notCompleted(spooler, spooler.queue);
+        SpoolResult r;
+        QElapsedTimer t;
+        {
+            SpoolerProxy proxy(spooler.server.toUtf8(), c.rules);
+            ASSERT_TRUE(proxy.ok());
+            const ServerOverride via(proxy.address());
+            t.start();
+            r = CupsSpooler(Allowance).sendRaw(spooler.queue, job, QStringLiteral("Silent answer"));
+            EXPECT_LT(t.elapsed(), Bound);
+            EXPECT_EQ(askedAfter(proxy, c.after), c.askedAfter);
+            EXPECT_EQ(r.server, QString::fromUtf8(proxy.address())) << "the spooler its commands go to";
+        }
+        EXPECT_EQ(r.ok(), c.sent) << r.reason.toStdString();
+        EXPECT_EQ(r.jobLeft, c.jobLeft);
+        EXPECT_EQ(r.mayHavePrinted, c.mayHavePrinted);
+        if (c.after == IPP_OP_CREATE_JOB) {
+            EXPECT_EQ(r.status, SpoolResult::SpoolerUnreachable);
+            EXPECT_TRUE(r.noAnswerInTime);
+            EXPECT_EQ(r.jobId, 0);
+        } else {
+            EXPECT_GT(r.jobId, 0);
+        }
+        const QStringList left = notCompleted(spooler, spooler.queue);
+        EXPECT_EQ(left.size() - before.size(), c.jobsLeft) << left.join(QLatin1Char('\n')).toStdString();
+        if (c.jobsLeft)
+            cupsTool(spooler, QStringLiteral("cancel"), {QStringLiteral("-a"), spooler.queue});
+        const QList<QByteArray> got = waitForCaptures(spooler.captureDir, c.captures, c.captures ? 15000 : 0);
+        ASSERT_EQ(got.size(), c.captures);
+        if (c.captures) {
+            EXPECT_TRUE(got[0] == job);
+        }
+        EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, c.captures, 500));
+    }
+}
+
+TEST_F(SpoolerE2e, AnAnswerLateOrTricklingEndsTheSendWithinItsBound)
+{
+    using P = SpoolerProxy;
+    struct Case {
+        const char *what;
+        QList<SpoolerProxy::Rule> first;
+        SpoolerProxy::Rule others;
+        QList<int> asked;
+    };
+    constexpr int Attributes = IPP_OP_GET_PRINTER_ATTRIBUTES;
+    const Case cases[] = {
+        // The first answer's body later than the allowance, or a byte at a time: given up.
+        {"every body late", {}, P::splitAnswers(Allowance + 2000), {Attributes}},
+        {"every body trickling", {}, P::trickleAnswers(400), {Attributes}},
+        {"every body trickling slowly", {}, P::trickleAnswers(2000), {Attributes}},
+        // The creation's answer trickles: the job is looked up and removed on fresh connections.
+        {"the creation's body trickling", {}, P::trickleAnswers(400, IPP_OP_CREATE_JOB),
+         {Attributes, Attributes, IPP_OP_CREATE_JOB, IPP_OP_GET_JOBS, IPP_OP_CANCEL_JOB}},
+        // The queue's options unanswered: no lookup of the library's own, which no deadline holds.
+        {"the options unanswered", {P::holdAnswerTo(Attributes, 1)}, P::trickleAnswers(400), {Attributes, Attributes}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = notCompleted(spooler, spooler.queue);
+        SpoolResult r;
+        QElapsedTimer t;
+        {
+            SpoolerProxy proxy(spooler.server.toUtf8(), c.first, c.others);
+            ASSERT_TRUE(proxy.ok());
+            const ServerOverride via(proxy.address());
+            t.start();
+            r = CupsSpooler(Allowance).sendRaw(spooler.queue, "late", QStringLiteral("Late answer"));
+            EXPECT_LT(t.elapsed(), Bound);
+            EXPECT_EQ(proxy.operations(), c.asked);
+        }
+        EXPECT_EQ(r.status, SpoolResult::SpoolerUnreachable) << r.reason.toStdString();
+        EXPECT_TRUE(r.noAnswerInTime);
+        EXPECT_FALSE(r.jobLeft);
+        EXPECT_TRUE(r.reason.startsWith(QStringLiteral("no whole answer from "))) << r.reason.toStdString();
+        EXPECT_EQ(notCompleted(spooler, spooler.queue), before);
+    }
+    EXPECT_TRUE(noFurtherCaptures(spooler.captureDir, 0, 500));
+}
+
 TEST_F(SpoolerE2e, PrinterListShowsTheQueuesWithDeviceAndDefault)
 {
     CupsPrinterList list;
@@ -240,6 +361,24 @@ TEST_F(SpoolerE2e, PrinterListOfStoppedSpoolerIsAnError)
     EXPECT_TRUE(r.printers.isEmpty());
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_LT(t.elapsed(), 8000);
+}
+
+TEST_F(SpoolerE2e, PrinterListAgainstATricklingSpoolerEndsByItsDeadline)
+{
+    // Every body a byte every 400 ms: from the probe on, or only for the list after it.
+    using P = SpoolerProxy;
+    for (const QList<SpoolerProxy::Rule> &first : {QList<SpoolerProxy::Rule>{}, QList<SpoolerProxy::Rule>{P::pass()}}) {
+        SCOPED_TRACE(first.size());
+        SpoolerProxy proxy(spooler.server.toUtf8(), first, P::trickleAnswers(400));
+        ASSERT_TRUE(proxy.ok());
+        const ServerOverride via(proxy.address());
+        QElapsedTimer t;
+        t.start();
+        const PrinterListResult r = CupsPrinterList(1500).list();
+        EXPECT_LT(t.elapsed(), 2 * 1500 + 1500);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, "the print spooler at " + proxy.address() + " does not answer");
+    }
 }
 
 TEST(SilentSpooler, ListAndJobGiveUpInsteadOfWaiting)

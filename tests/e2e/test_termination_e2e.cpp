@@ -5,6 +5,7 @@
 #include "doubles.h"
 #include "e2e.h"
 #include "settingsstore.h"
+#include "spoolerproxy.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -223,6 +224,37 @@ TEST(TerminationE2e, ASignalBeforeTheStartsMessageEndsTheProgramWithoutTheMessag
         p.log += p.app.readAll();
         ASSERT_TRUE(ended) << "still running, its message waiting\n" << p.log.toStdString();
         EXPECT_LT(t.elapsed(), 2000);
+        EXPECT_EQ(p.app.exitStatus(), QProcess::NormalExit) << p.log.toStdString();
+        EXPECT_EQ(p.app.exitCode(), 1) << p.log.toStdString();  // the start could not list the printers
+    }
+}
+
+TEST(TerminationE2e, TheStartAgainstATricklingSpoolerGivesUpAndEndsOnASignal)
+{
+    ZORV_REQUIRE_SPOOLER(s);
+    // Every answer's body a byte every 400 ms, from the first request, or only after the first
+    // connection (the probe answered, the list trickles).
+    using P = SpoolerProxy;
+    const struct {
+        const char *what;
+        QList<SpoolerProxy::Rule> first;
+    } cases[] = {{"every answer", {}}, {"after the probe", {P::pass()}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SpoolerProxy proxy(s.server.toUtf8(), c.first, P::trickleAnswers(400));
+        ASSERT_TRUE(proxy.ok());
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("CUPS_SERVER"), QString::fromUtf8(proxy.address()));
+        Driven p;
+        p.start(s, {}, {QStringLiteral("box"), QStringLiteral("signal TERM")}, env);
+        // The start's message, that the spooler could not be reached, within its deadlines.
+        ASSERT_TRUE(p.waitFor("zorv-drive: done 0", 25000)) << "no message of the start\n" << p.log.toStdString();
+        ASSERT_TRUE(p.waitFor("zorv-drive: signal", 5000)) << p.log.toStdString();
+        QElapsedTimer t;
+        t.start();
+        const bool ended = p.app.waitForFinished(2000);
+        p.log += p.app.readAll();
+        ASSERT_TRUE(ended) << "still running " << t.elapsed() << " ms after the signal\n" << p.log.toStdString();
         EXPECT_EQ(p.app.exitStatus(), QProcess::NormalExit) << p.log.toStdString();
         EXPECT_EQ(p.app.exitCode(), 1) << p.log.toStdString();  // the start could not list the printers
     }

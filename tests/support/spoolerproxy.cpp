@@ -3,9 +3,11 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -133,11 +135,51 @@ bool writeAll(int fd, const char *p, qsizetype n)
     return true;
 }
 
+using Clock = std::chrono::steady_clock;
+
 struct Link {
     int client = -1, upstream = -1;
     SpoolerProxy::Rule rule;
     HttpSplitter requests, answers;
     int answered = 0;  // final answers begun
+    int passed = 0;    // of those, the ones to the rule's operation
+    // The answer under way, as the rule takes it.
+    enum { Now, Late, Trickle, Held } mode = Now;
+    Clock::time_point bodyDue;
+    // Bytes for the client, each piece not before its time, in order.
+    struct Piece {
+        Clock::time_point due;
+        QByteArray bytes;
+    };
+    std::deque<Piece> pending;
+    Clock::time_point lastDue;
+
+    void queue(const char *p, qsizetype n)
+    {
+        if (n <= 0 || mode == Held)
+            return;
+        const Clock::time_point now = Clock::now();
+        if (mode == Trickle) {
+            for (qsizetype i = 0; i < n; ++i) {
+                lastDue = std::max(lastDue, now) + std::chrono::milliseconds(rule.delayMs);
+                pending.push_back({lastDue, QByteArray(p + i, 1)});
+            }
+            return;
+        }
+        lastDue = std::max({lastDue, now, mode == Late ? bodyDue : now});
+        pending.push_back({lastDue, QByteArray(p, n)});
+    }
+    // Writes what is due; false when the client is gone.
+    bool flush()
+    {
+        const Clock::time_point now = Clock::now();
+        while (!pending.empty() && pending.front().due <= now) {
+            if (!writeAll(client, pending.front().bytes.constData(), pending.front().bytes.size()))
+                return false;
+            pending.pop_front();
+        }
+        return true;
+    }
     void close()
     {
         if (client >= 0)
@@ -226,11 +268,16 @@ void SpoolerProxy::run()
     std::vector<char> buffer(256 * 1024);
     while (!m_stop) {
         std::vector<pollfd> fds = {{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        int timeoutMs = 1000;
         for (const auto &l : links) {
             fds.push_back({l->client, POLLIN, 0});
             fds.push_back({l->upstream, POLLIN, 0});
+            if (!l->pending.empty()) {
+                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(l->pending.front().due - Clock::now());
+                timeoutMs = std::clamp(int(wait.count()), 0, timeoutMs);
+            }
         }
-        if (::poll(fds.data(), nfds_t(fds.size()), 1000) < 0 && errno != EINTR)
+        if (::poll(fds.data(), nfds_t(fds.size()), timeoutMs) < 0 && errno != EINTR)
             break;
         // Only the links that were polled; one taken below waits for the next round.
         const size_t polled = links.size();
@@ -252,6 +299,11 @@ void SpoolerProxy::run()
         for (size_t k = 0; k < polled; ++k) {
             Link &l = *links[k];
             const short fromClient = fds[2 + 2 * k].revents, fromUpstream = fds[3 + 2 * k].revents;
+            // Gone, or all that the spooler sent before it closed has gone out.
+            if (!l.flush() || (l.upstream < 0 && l.pending.empty() && l.mode != Link::Held)) {
+                l.close();
+                continue;
+            }
             if (l.client >= 0 && (fromClient & (POLLIN | POLLHUP | POLLERR))) {
                 const ssize_t n = ::recv(l.client, buffer.data(), buffer.size(), 0);
                 if (n <= 0 || !writeAll(l.upstream, buffer.data(), n)) {
@@ -266,7 +318,9 @@ void SpoolerProxy::run()
             if (l.upstream >= 0 && (fromUpstream & (POLLIN | POLLHUP | POLLERR))) {
                 const ssize_t n = ::recv(l.upstream, buffer.data(), buffer.size(), 0);
                 if (n <= 0) {
-                    l.close();
+                    // What the spooler sent still goes out, at its time; a held answer keeps the client waiting.
+                    ::close(l.upstream);
+                    l.upstream = -1;
                     continue;
                 }
                 qsizetype from = 0;
@@ -276,17 +330,31 @@ void SpoolerProxy::run()
                         continue;
                     const int op = l.answered < l.requests.operations.size() ? l.requests.operations.at(l.answered) : 0;
                     ++l.answered;
-                    if (l.rule.kind == Rule::LoseAnswerTo && op == l.rule.op) {
+                    const bool takes = (l.rule.op == 0 || l.rule.op == op) && l.passed++ >= l.rule.after;
+                    if (l.rule.kind == Rule::LoseAnswerTo && takes) {
                         lost = true;  // the spooler has answered: the answer goes with the connection
                         break;
                     }
-                    if (l.rule.kind == Rule::SplitAnswers) {
-                        writeAll(l.client, buffer.data() + from, end.offset - from);
-                        from = end.offset;
-                        std::this_thread::sleep_for(std::chrono::milliseconds(l.rule.delayMs));
+                    if (l.rule.kind == Rule::HoldAnswerTo && takes) {
+                        l.mode = Link::Held;  // this answer and all after it
+                        break;
+                    }
+                    l.queue(buffer.data() + from, end.offset - from);
+                    from = end.offset;
+                    l.mode = Link::Now;
+                    if (takes && l.rule.kind == Rule::SplitAnswers) {
+                        l.mode = Link::Late;
+                        l.bodyDue = Clock::now() + std::chrono::milliseconds(l.rule.delayMs);
+                    } else if (takes && l.rule.kind == Rule::TrickleAnswers) {
+                        l.mode = Link::Trickle;
                     }
                 }
-                if (lost || !writeAll(l.client, buffer.data() + from, n - from))
+                if (lost) {
+                    l.close();
+                    continue;
+                }
+                l.queue(buffer.data() + from, n - from);
+                if (!l.flush())
                     l.close();
             }
         }

@@ -10,13 +10,21 @@
 class SpoolerProxy {
 public:
     struct Rule {
-        enum Kind { Pass, SplitAnswers, LoseAnswerTo } kind = Pass;
-        int delayMs = 0;  // SplitAnswers: between an answer's head and its body
-        int op = 0;       // LoseAnswerTo: the IPP operation whose answer is lost with the connection
+        enum Kind { Pass, SplitAnswers, TrickleAnswers, LoseAnswerTo, HoldAnswerTo } kind = Pass;
+        int delayMs = 0;  // SplitAnswers: between an answer's head and its body; TrickleAnswers: between bytes
+        int op = 0;       // the IPP operation whose answers the rule takes; 0: every one (not for Lose, Hold)
+        int after = 0;    // the answers to op that pass first, on that connection
     };
     static Rule pass() { return {}; }
-    static Rule splitAnswers(int delayMs) { return {Rule::SplitAnswers, delayMs, 0}; }
+    // Each answer's head at once, its body delayMs later.
+    static Rule splitAnswers(int delayMs, int op = 0) { return {Rule::SplitAnswers, delayMs, op}; }
+    // Each answer's head at once, then its body one byte every intervalMs.
+    static Rule trickleAnswers(int intervalMs, int op = 0) { return {Rule::TrickleAnswers, intervalMs, op}; }
+    // The spooler's answer to op is lost with the connection, which closes.
     static Rule loseAnswerTo(int op) { return {Rule::LoseAnswerTo, 0, op}; }
+    // The spooler's answer to op (after the first `after` of them) never comes: the connection
+    // stays open and silent.
+    static Rule holdAnswerTo(int op, int after = 0) { return {Rule::HoldAnswerTo, 0, op, after}; }
 
     // upstream: the spooler (a domain socket path, or host:port). Connection n (in the order
     // the proxy takes them) follows rules[n], later ones `others`.
