@@ -18,37 +18,9 @@ namespace {
 
 const QString SpoolerScript = QStringLiteral(ZORV_SOURCE_DIR "/scripts/spooler");
 
-struct Ran {
-    int code = -1;
-    QString out, err;
-};
-
-// Runs a command to its end (at most 2 minutes).
-Ran run(const QString &program, const QStringList &args, const QString &server = QString())
+CommandRun spooler(const QStringList &args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!server.isEmpty())
-        env.insert(QStringLiteral("CUPS_SERVER"), server);
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    Ran r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        r.err = QStringLiteral("did not finish within 2 minutes");
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-Ran spooler(const QStringList &args)
-{
-    return run(QStringLiteral("bash"), QStringList{SpoolerScript} + args);
+    return runCommand(QStringLiteral("bash"), QStringList{SpoolerScript} + args);
 }
 
 QString buildDir() { return QFileInfo(captureTool()).absolutePath() + QStringLiteral("/.."); }
@@ -76,14 +48,6 @@ QStringList snapshot(const QString &dir)
     return lines;
 }
 
-// Running, not a zombie waiting for the test to reap it.
-bool alive(qint64 pid)
-{
-    const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
-    const qsizetype end = stat.lastIndexOf(')');
-    return end > 0 && stat.mid(end + 2, 1) != "Z";
-}
-
 // Each test's own folder, which CUPS's backends (lp, under root) may pass through, and a process
 // of someone else's that a stale pid file can name.
 class SpoolerStart : public ::testing::Test {
@@ -106,7 +70,7 @@ protected:
     // Starts the spooler in dir; fails (or skips, outside CI) when it does not come up.
     bool start(const QString &dir)
     {
-        const Ran r = spooler({QStringLiteral("start"), dir, buildDir()});
+        const CommandRun r = spooler({QStringLiteral("start"), dir, buildDir()});
         if (r.code == 0)
             started << dir;
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
@@ -147,7 +111,7 @@ TEST_F(SpoolerStart, AFolderHoldingWhatIsNotItsOwnIsRefusedAndLeftAsItWas)
         ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 01777), 0);
         const QStringList before = snapshot(dir);
 
-        const Ran r = spooler({QStringLiteral("start"), dir, buildDir()});
+        const CommandRun r = spooler({QStringLiteral("start"), dir, buildDir()});
         if (r.code == 0)
             started << dir;
         EXPECT_EQ(r.code, 1);
@@ -155,7 +119,7 @@ TEST_F(SpoolerStart, AFolderHoldingWhatIsNotItsOwnIsRefusedAndLeftAsItWas)
                     && r.err.contains(QStringLiteral("left as it was")))
             << r.err.toStdString();
         EXPECT_EQ(snapshot(dir), before);
-        EXPECT_TRUE(alive(stranger.processId()));
+        EXPECT_TRUE(processRunning(stranger.processId()));
     }
 }
 
@@ -169,24 +133,24 @@ TEST_F(SpoolerStart, AStalePidFileLeavesItsProcessAloneAndTheSpoolerCountsAsGone
     for (const char *name : {"cupsd", "capture-1"})
         writePid(dir + QStringLiteral("/run/%1.pid").arg(QLatin1String(name)));
 
-    const Ran running = spooler({QStringLiteral("running"), dir});
+    const CommandRun running = spooler({QStringLiteral("running"), dir});
     EXPECT_EQ(running.code, 1) << "scripts/run would share a spooler that is gone";
-    const Ran status = spooler({QStringLiteral("status"), dir});
+    const CommandRun status = spooler({QStringLiteral("status"), dir});
     EXPECT_EQ(status.out, QStringLiteral("capture-1: not running\ncupsd: not running\n"));
-    const Ran stop = spooler({QStringLiteral("stop"), dir, QStringLiteral("5")});
+    const CommandRun stop = spooler({QStringLiteral("stop"), dir, QStringLiteral("5")});
     EXPECT_EQ(stop.code, 0);
     EXPECT_TRUE(stop.err.contains(QStringLiteral("names pid %1, which is not this spooler's cupsd").arg(stranger.processId())))
         << stop.err.toStdString();
-    EXPECT_TRUE(alive(stranger.processId()));
+    EXPECT_TRUE(processRunning(stranger.processId()));
 
     // A start in its own folder again: it comes up, still leaving the process alone, and takes jobs.
     writePid(dir + QStringLiteral("/run/cupsd.pid"));
     ASSERT_TRUE(start(dir));
-    EXPECT_TRUE(alive(stranger.processId()));
+    EXPECT_TRUE(processRunning(stranger.processId()));
     EXPECT_EQ(spooler({QStringLiteral("running"), dir}).code, 0);
     const QString file = tmp.filePath(QStringLiteral("job.bin"));
     ASSERT_TRUE(writeFile(file, "\x1b" "E job \x1b" "E"));
-    ASSERT_EQ(run(QStringLiteral("lp"), {"-d", "ZORV_Virtual_1", "-o", "raw", file}, dir + "/run/cups.sock").code, 0);
+    ASSERT_EQ(runCommand(QStringLiteral("lp"), {"-d", "ZORV_Virtual_1", "-o", "raw", file}, dir + "/run/cups.sock").code, 0);
     EXPECT_TRUE(waitUntil([&] { return captureCount(dir + QStringLiteral("/captures-1")) == 1; }));
 }
 
@@ -198,7 +162,7 @@ TEST_F(SpoolerStart, AFolderUnderOneTheBackendsCannotPassIsRefusedWithItsReason)
     ASSERT_TRUE(QDir().mkpath(parent));
     ASSERT_EQ(::chmod(QFile::encodeName(parent).constData(), 0700), 0);
 
-    const Ran r = spooler({QStringLiteral("start"), parent + QStringLiteral("/sp"), buildDir()});
+    const CommandRun r = spooler({QStringLiteral("start"), parent + QStringLiteral("/sp"), buildDir()});
     if (r.code == 0)
         started << parent + QStringLiteral("/sp");
     EXPECT_EQ(r.code, 1);
@@ -216,7 +180,7 @@ TEST_F(SpoolerStart, EnvShOfAFolderWithAHostileNameOnlyAssigns)
     // Sourced where the name's commands would leave their files.
     const QString work = tmp.filePath(QStringLiteral("work"));
     ASSERT_TRUE(QDir().mkpath(work));
-    const Ran r = run(QStringLiteral("bash"),
+    const CommandRun r = runCommand(QStringLiteral("bash"),
                       {"-c", "cd \"$1\" && source \"$2/env.sh\" && printf '%s\\n' \"$CUPS_SERVER\" \"$ZORV_CAPTURE_DIR\" "
                              "\"$ZORV_CAPTURE_DIR2\" \"$ZORV_PCL_CAPTURE_DIR\"",
                        "bash", work, dir});

@@ -34,41 +34,6 @@ namespace {
 
 const QString SpoolerScript = QStringLiteral(ZORV_SOURCE_DIR "/scripts/spooler");
 
-struct Ran {
-    int code = -1;
-    QString out, err;
-    qint64 ms = 0;
-};
-
-// Runs a command to its end (at most 2 minutes), against the spooler at server when one is given.
-Ran run(const QString &program, const QStringList &args, const QString &server = QString(),
-        const QString &workDir = QString())
-{
-    QProcess p;
-    if (!workDir.isEmpty())
-        p.setWorkingDirectory(workDir);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!server.isEmpty())
-        env.insert(QStringLiteral("CUPS_SERVER"), server);
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    p.setProcessEnvironment(env);
-    QElapsedTimer t;
-    t.start();
-    p.start(program, args);
-    Ran r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        r.err = QStringLiteral("did not finish within 2 minutes");
-        return r;
-    }
-    r.ms = t.elapsed();
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err += QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
 // 128 MiB, each 8-byte word its own offset: a lost or repeated stretch anywhere shows.
 const QString &bigJobFile()
 {
@@ -190,16 +155,6 @@ private:
     QByteArray m_out;
 };
 
-// Running and not a zombie waiting to be reaped.
-bool running(pid_t pid)
-{
-    if (::kill(pid, 0) != 0)
-        return false;
-    const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
-    const qsizetype close = stat.lastIndexOf(')');
-    return close < 0 || stat.mid(close + 2, 1) != "Z";
-}
-
 // A private spooler of the test's own in a temporary folder: the shared one's capture folders
 // belong to the other end-to-end tests.
 class SpoolerStop : public ::testing::Test {
@@ -212,7 +167,7 @@ protected:
                                                           | QFile::ExeGroup | QFile::ExeOther));
         spool = tmp.filePath(QStringLiteral("sp"));
         const QString build = QFileInfo(captureTool()).absolutePath() + QStringLiteral("/..");
-        const Ran r = run(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("start"), spool, build});
+        const CommandRun r = runCommand(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("start"), spool, build});
         if (r.code != 0) {
             if (e2eStrict())
                 FAIL() << "scripts/spooler start: " << r.err.toStdString();
@@ -224,24 +179,24 @@ protected:
     void TearDown() override
     {
         if (started)
-            run(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("stop"), spool, QStringLiteral("0")});
+            runCommand(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("stop"), spool, QStringLiteral("0")});
         if (listener >= 0)
             ::close(listener);
     }
     // The stop scripts/run does; seconds: its bound, when not the default.
-    Ran stop(const QString &seconds = QString())
+    CommandRun stop(const QString &seconds = QString())
     {
         QStringList args{SpoolerScript, QStringLiteral("stop"), spool};
         if (!seconds.isEmpty())
             args << seconds;
-        const Ran r = run(QStringLiteral("bash"), args);
+        const CommandRun r = runCommand(QStringLiteral("bash"), args);
         started = false;
         return r;
     }
     // lp's job id (ZORV_Virtual_1-3), or empty; at: another spooler's socket.
     QString send(const QString &queue, const QString &file, const QStringList &options = {}, QString at = {})
     {
-        const Ran r = run(QStringLiteral("lp"), QStringList{"-d", queue, "-o", "raw"} + options + QStringList{file},
+        const CommandRun r = runCommand(QStringLiteral("lp"), QStringList{"-d", queue, "-o", "raw"} + options + QStringList{file},
                           at.isEmpty() ? server : at);
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("request id is (\\S+)")).match(r.out);
         EXPECT_TRUE(r.code == 0 && m.hasMatch()) << r.err.toStdString();
@@ -266,7 +221,7 @@ protected:
             || ::listen(listener, 4) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr *>(&a), &len) != 0)
             return QString();
         const QString uri = QStringLiteral("socket://127.0.0.1:%1/?waiteof=false").arg(ntohs(a.sin_port));
-        if (bigJobFile().isEmpty() || run(QStringLiteral("lpadmin"), {"-p", "ZORV_Deaf", "-v", uri, "-E"}, at).code != 0)
+        if (bigJobFile().isEmpty() || runCommand(QStringLiteral("lpadmin"), {"-p", "ZORV_Deaf", "-v", uri, "-E"}, at).code != 0)
             return QString();
         return send(QStringLiteral("ZORV_Deaf"), bigJobFile(), {}, at);
     }
@@ -283,7 +238,7 @@ TEST_F(SpoolerStop, LargeJobSentJustBeforeTheStopArrivesWhole)
 {
     ASSERT_FALSE(bigJobFile().isEmpty());
     ASSERT_FALSE(send(QStringLiteral("ZORV_Virtual_1"), bigJobFile()).isEmpty());
-    const Ran r = stop();
+    const CommandRun r = stop();
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QString()) << r.err.toStdString();  // nothing left behind
 
@@ -298,7 +253,7 @@ TEST_F(SpoolerStop, JobsThatCannotBePassedOnAreNamedNotWaitedFor)
 {
     const QString file = tmp.filePath(QStringLiteral("small.bin"));
     ASSERT_TRUE(writeFile(file, "\x1b" "E small job \x1b" "E"));
-    ASSERT_EQ(run(QStringLiteral("cupsdisable"), {QStringLiteral("ZORV_Virtual_2")}, server).code, 0);
+    ASSERT_EQ(runCommand(QStringLiteral("cupsdisable"), {QStringLiteral("ZORV_Virtual_2")}, server).code, 0);
     const struct {
         const char *queue;
         QStringList options;
@@ -315,7 +270,7 @@ TEST_F(SpoolerStop, JobsThatCannotBePassedOnAreNamedNotWaitedFor)
         expected << QStringLiteral("%1 (%2)").arg(id, QLatin1String(c.why));
     }
 
-    const Ran r = stop();
+    const CommandRun r = stop();
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     QStringList named = r.out.split('\n', Qt::SkipEmptyParts);
     named.sort();
@@ -332,7 +287,7 @@ TEST_F(SpoolerStop, AJobStillOnItsWayWhenTheWaitEndsIsNamed)
     const QString id = sendToDeafQueue();
     ASSERT_FALSE(id.isEmpty());
 
-    const Ran r = stop(QStringLiteral("2"));
+    const CommandRun r = stop(QStringLiteral("2"));
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, id + QStringLiteral(" (unfinished after 2 s)\n")) << r.err.toStdString();
     EXPECT_GE(r.ms, 2000);
@@ -366,7 +321,7 @@ TEST_F(SpoolerStop, ARelativeFolderIsWaitedForAsAnAbsoluteOne)
 {
     ASSERT_FALSE(bigJobFile().isEmpty());
     ASSERT_FALSE(send(QStringLiteral("ZORV_Virtual_1"), bigJobFile()).isEmpty());
-    const Ran r = run(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("stop"), QStringLiteral("sp")}, {}, tmp.path());
+    const CommandRun r = runCommand(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("stop"), QStringLiteral("sp")}, {}, tmp.path());
     started = false;
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QString()) << r.err.toStdString();
@@ -380,7 +335,7 @@ TEST_F(SpoolerStop, AWaitTooLongIsRefusedAndNothingStops)
 {
     // The last two overflow bash's arithmetic once taken as milliseconds or at all.
     for (const char *seconds : {"86401", "9999999999999999", "99999999999999999999999"}) {
-        const Ran r = run(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("stop"), spool, QLatin1String(seconds)});
+        const CommandRun r = runCommand(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("stop"), spool, QLatin1String(seconds)});
         EXPECT_EQ(r.code, 1) << seconds;
         EXPECT_TRUE(r.err.contains(QStringLiteral("at most 86400 seconds"))) << r.err.toStdString();
         EXPECT_TRUE(QFileInfo::exists(spool + QStringLiteral("/run/cupsd.pid"))) << seconds;
@@ -421,7 +376,7 @@ TEST_F(SpoolerStop, ACtrlCThatReachesTheStopsQueryOnlyBreaksOffTheWait)
     EXPECT_FALSE(said.contains(QStringLiteral("does not answer"))) << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("syntax error"))) << said.toStdString();
     for (const pid_t pid : pids)
-        EXPECT_TRUE(waitUntil([&] { return !running(pid); }, 5000)) << "still running: " << pid;
+        EXPECT_TRUE(waitUntil([&] { return !processRunning(pid); }, 5000)) << "still running: " << pid;
 }
 
 namespace {
@@ -446,7 +401,7 @@ protected:
     void TearDown() override
     {
         if (!runSpool.isEmpty())
-            run(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("stop"), runSpool, QStringLiteral("0")});
+            runCommand(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("stop"), runSpool, QStringLiteral("0")});
         if (device >= 0)
             ::close(device);
         SpoolerStop::TearDown();
@@ -462,8 +417,8 @@ TEST_P(RunStop, AFurtherSignalBreaksOffTheWaitAndTheStopEnds)
     // The folder as an earlier session left it: stopped, with a job it cut.
     runSpool = tmp.filePath(QStringLiteral("run"));
     const QString build = QFileInfo(captureTool()).absolutePath() + QStringLiteral("/..");
-    ASSERT_EQ(run(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("start"), runSpool, build}).code, 0);
-    ASSERT_EQ(run(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("stop"), runSpool, QStringLiteral("0")}).code, 0);
+    ASSERT_EQ(runCommand(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("start"), runSpool, build}).code, 0);
+    ASSERT_EQ(runCommand(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("stop"), runSpool, QStringLiteral("0")}).code, 0);
     const QString captures1 = runSpool + QStringLiteral("/captures-1");
     const QString oldPart = captures1 + QStringLiteral("/job-1.bin.part");
     ASSERT_TRUE(writeFile(oldPart, "cut in an earlier session"));
@@ -541,7 +496,7 @@ TEST_P(RunStop, AFurtherSignalBreaksOffTheWaitAndTheStopEnds)
     ASSERT_TRUE(status.has_value()) << term.output().toStdString();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status << term.output().toStdString();
     for (const pid_t pid : pids)
-        EXPECT_TRUE(waitUntil([&] { return !running(pid); }, 5000)) << "still running: " << pid;
+        EXPECT_TRUE(waitUntil([&] { return !processRunning(pid); }, 5000)) << "still running: " << pid;
 
     const QString said = QString::fromUtf8(term.output());
     EXPECT_FALSE(said.contains(QRegularExpression(QStringLiteral("line \\d+:|pop_var_context|syntax error"))))

@@ -92,6 +92,19 @@ public:
     ServerOverride &operator=(const ServerOverride &) = delete;
 };
 
+// A command run to its end (at most 2 minutes): its exit code (-1 when it was killed or did not
+// finish), its output and errors, and how long it took.
+struct CommandRun {
+    int code = -1;
+    QString out, err;
+    qint64 ms = 0;
+};
+// Runs a command in the C locale, against the spooler at server and in workDir when given.
+CommandRun runCommand(const QString &program, const QStringList &args, const QString &server = QString(),
+                      const QString &workDir = QString());
+// Running, not a zombie waiting to be reaped.
+bool processRunning(qint64 pid);
+
 // The capture printer tool that scripts/spooler runs (its env.sh names it), else this build's own.
 QString captureTool();
 // Polls done every 20 ms until it holds; false when it has not within ms.
