@@ -85,9 +85,10 @@ QString emptyJobLeft(const SpoolResult &spool, const QString &printer)
     const QString queue = printer.section(QLatin1Char('/'), 0, 0);
     if (spool.jobId <= 0)
         return QStringLiteral(" The spooler may have made an empty job in the queue \"%1\" all the same, which would "
-                              "stay there until it is removed: %2 lists the jobs waiting there, and %3 removes one.")
+                              "stay there until it is removed. This lists the jobs waiting there:\n    %2\nand this "
+                              "removes one:\n    %3")
             .arg(queue, waitingJobsCommand(spool, queue), cancelCommand(spool, queue, QStringLiteral("<id>")));
-    return QStringLiteral(" The empty job %1 it made may stay in the queue \"%2\" until it is removed (%3).")
+    return QStringLiteral(" The empty job %1 it made may stay in the queue \"%2\" until it is removed:\n    %3")
         .arg(QString::number(spool.jobId), queue, cancelCommand(spool, queue, QString::number(spool.jobId)));
 }
 
@@ -132,10 +133,10 @@ Step printerStep(AppContext &ctx, int index, const QByteArray &job, OutputResult
             tell(ctx, r, withReason(QStringLiteral("The job for the printer \"%1\" was handed to the print spooler "
                                                    "whole, but the spooler's answer was lost and what became of the "
                                                    "job could not be learned: it may have been printed. See whether "
-                                                   "job %2 still waits: %3 lists it until it ends (%4 removes it, "
-                                                   "and then it can be sent again); a job no longer listed has "
-                                                   "ended, so look at what the printer put out before sending it "
-                                                   "again.")
+                                                   "job %2 still waits: this lists it until it ends,\n    %3\nand "
+                                                   "this removes it, after which it can be sent again:\n    %4\nA "
+                                                   "job no longer listed has ended, so look at what the printer put "
+                                                   "out before sending it again.")
                                         .arg(name, id, waitingJobsCommand(r.spool, queue),
                                              cancelCommand(r.spool, queue, id)),
                                     r.spool.reason));
@@ -146,7 +147,7 @@ Step printerStep(AppContext &ctx, int index, const QByteArray &job, OutputResult
             const QString queue = name.section(QLatin1Char('/'), 0, 0);
             tell(ctx, r, withReason(QStringLiteral("The job for the printer \"%1\" could not be handed to the print "
                                                    "spooler whole, and it could not be cancelled: job %2 may stay in "
-                                                   "the queue \"%3\" until it is removed (%4).")
+                                                   "the queue \"%3\" until it is removed:\n    %4")
                                         .arg(name, QString::number(r.spool.jobId), queue,
                                              cancelCommand(r.spool, queue, QString::number(r.spool.jobId))),
                                     r.spool.reason));

@@ -29,7 +29,8 @@ QMessageBox::StandardButton toButton(MsgResult r)
 // QMessageBox breaks a text's lines at half the screen's width, which can leave a word alone on
 // a line before the text's own line break. The label of a text with line breaks is made as wide
 // as its longest line when that fits the widest box QMessageBox makes (less room for the icon
-// and margins); longer lines, and texts of one line, are broken as before.
+// and margins); longer lines, and texts of one line, are broken as before. A line indented by
+// four spaces (a command to type) is kept whole when it fits, whatever the other lines.
 void keepLines(QMessageBox &box, const QString &text)
 {
     auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
@@ -38,11 +39,17 @@ void keepLines(QMessageBox &box, const QString &text)
     box.ensurePolished();
     const int screen = box.screen()->availableGeometry().width();
     const int widest = (screen <= 1024 ? screen : std::min(screen - 480, 1000)) - 120;
-    int longest = 0;
-    for (const QString &line : text.split(QLatin1Char('\n')))
-        longest = std::max(longest, label->fontMetrics().horizontalAdvance(line) + 1);
+    int longest = 0, longestKept = 0;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const int width = label->fontMetrics().horizontalAdvance(line) + 1;
+        longest = std::max(longest, width);
+        if (line.startsWith(QLatin1String("    ")))
+            longestKept = std::max(longestKept, width);
+    }
     if (longest <= widest)
         label->setMinimumWidth(longest);
+    else if (longestKept > 0 && longestKept <= widest)
+        label->setMinimumWidth(longestKept);
 }
 
 } // namespace

@@ -122,9 +122,10 @@ TEST_F(Output, PrinterThatCannotBeOpenedEndsTheCall)
          },
          QStringLiteral("The print spooler did not answer in time, so nothing was sent to the printer \"MICR 1\". "
                         "The spooler may have made an empty job in the queue \"MICR 1\" all the same, which would "
-                        "stay there until it is removed: lpstat -h '/tmp/a b'\\''s/run/cups.sock' -W not-completed "
-                        "-o 'MICR 1' lists the jobs waiting there, and cancel -h '/tmp/a b'\\''s/run/cups.sock' "
-                        "'MICR 1-<id>' removes one.\n\nThe spooler said: no whole answer within 5 seconds"),
+                        "stay there until it is removed. This lists the jobs waiting there:\n    lpstat -h "
+                        "'/tmp/a b'\\''s/run/cups.sock' -W not-completed -o 'MICR 1'\nand this removes one:\n    "
+                        "cancel -h '/tmp/a b'\\''s/run/cups.sock' 'MICR 1-<id>'\n\nThe spooler said: no whole "
+                        "answer within 5 seconds"),
          MsgIcon::Exclamation},
     };
     for (const Case &cs : cases) {
@@ -170,18 +171,19 @@ TEST_F(Output, RefusedOrCancelledJobIsToldAndTheOtherStepsStillRun)
         // The creation's answer was lost and the empty job it made could not be removed.
         {SpoolResult::Refused, true,
          QStringLiteral("The print spooler did not accept the job for the printer \"MICR 1\"; nothing was sent. The "
-                        "empty job 42 it made may stay in the queue \"MICR 1\" until it is removed (cancel -h "
-                        "localhost:631 'MICR 1-42').\n\nThe spooler said: Printer not accepting jobs."),
+                        "empty job 42 it made may stay in the queue \"MICR 1\" until it is removed:\n    cancel -h "
+                        "localhost:631 'MICR 1-42'\n\nThe spooler said: Printer not accepting jobs."),
          false, 42, QStringLiteral("localhost:631")},
         // All of it went out and the spooler's word on it was lost: never told as cancelled, and
         // the commands that tell whether it still waits ask the spooler it went to.
         {SpoolResult::WriteFailed, false,
          QStringLiteral("The job for the printer \"MICR 1\" was handed to the print spooler whole, but the spooler's "
                         "answer was lost and what became of the job could not be learned: it may have been printed. "
-                        "See whether job 42 still waits: lpstat -h /run/cups/cups.sock -W not-completed -o 'MICR 1' "
-                        "lists it until it ends (cancel -h /run/cups/cups.sock 'MICR 1-42' removes it, and then it "
-                        "can be sent again); a job no longer listed has ended, so look at what the printer put out "
-                        "before sending it again.\n\nThe spooler said: Printer not accepting jobs."),
+                        "See whether job 42 still waits: this lists it until it ends,\n    lpstat -h "
+                        "/run/cups/cups.sock -W not-completed -o 'MICR 1'\nand this removes it, after which it can "
+                        "be sent again:\n    cancel -h /run/cups/cups.sock 'MICR 1-42'\nA job no longer listed has "
+                        "ended, so look at what the printer put out before sending it again.\n\nThe spooler said: "
+                        "Printer not accepting jobs."),
          true, 42, QStringLiteral("/run/cups/cups.sock")},
         {SpoolResult::WriteFailed, false,
          QStringLiteral("The job for the printer \"MICR 1\" could not be handed to the print spooler whole, so it "
@@ -190,8 +192,8 @@ TEST_F(Output, RefusedOrCancelledJobIsToldAndTheOtherStepsStillRun)
         // The cancel got no answer: the job and its queue are named, so that it can be removed.
         {SpoolResult::WriteFailed, true,
          QStringLiteral("The job for the printer \"MICR 1\" could not be handed to the print spooler whole, and it "
-                        "could not be cancelled: job 42 may stay in the queue \"MICR 1\" until it is removed "
-                        "(cancel -h '/tmp/a b'\\''s/run/cups.sock' 'MICR 1-42').\n\nThe spooler said: Printer not "
+                        "could not be cancelled: job 42 may stay in the queue \"MICR 1\" until it is removed:\n"
+                        "    cancel -h '/tmp/a b'\\''s/run/cups.sock' 'MICR 1-42'\n\nThe spooler said: Printer not "
                         "accepting jobs."),
          false, 42, privateSpooler},
     };
@@ -539,8 +541,8 @@ TEST_F(Output, AJobLeftAsTheProgramEndsIsNamedOnTheStandardError)
     const std::string err = testing::internal::GetCapturedStderr();
     ForgetTerminationRequest();
     EXPECT_TRUE(t.dialogs.log.isEmpty()) << "no box, no screen window";
-    EXPECT_NE(err.find("job 7 may stay in the queue \"MICR 1\" until it is removed (cancel -h "
-                       "/tmp/spool/run/cups.sock 'MICR 1-7')"),
+    EXPECT_NE(err.find("job 7 may stay in the queue \"MICR 1\" until it is removed:\n    cancel -h "
+                       "/tmp/spool/run/cups.sock 'MICR 1-7'"),
               std::string::npos)
         << err;
     EXPECT_EQ(err, r.message.toStdString() + "\n");

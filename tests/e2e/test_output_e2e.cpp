@@ -403,8 +403,8 @@ TEST_F(OutputE2e, SpoolerFrozenInTheMiddleOfAJobIsGivenUpInSecondsAndTheJobNamed
         EXPECT_EQ(t.dialogs.messages()[0].text,
                   "The job for the printer \"" + spooler.queue + "\" could not be handed to the print spooler whole, "
                   "and it could not be cancelled: job " + id + " may stay in the queue \"" + spooler.queue +
-                      "\" until it is removed (cancel -h " + server + " " + spooler.queue + "-" + id +
-                      ").\n\nThe spooler said: no whole answer from " + server + " within 5 seconds");
+                      "\" until it is removed:\n    cancel -h " + server + " " + spooler.queue + "-" + id +
+                      "\n\nThe spooler said: no whole answer from " + server + " within 5 seconds");
     }
     // Whatever the spooler made of the job once it went on, it is removed here.
     QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a"), spooler.queue});

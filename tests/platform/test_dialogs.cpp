@@ -114,6 +114,34 @@ TEST(QtDialogs, MessageLinesThatFitAreNotBrokenAgain)
     EXPECT_GE(longLines, 3);
 }
 
+// A command to type, on a line of its own indented by four spaces, is not broken beside a
+// paragraph that is.
+TEST(QtDialogs, AnIndentedCommandIsKeptWholeBesideLinesThatAreBroken)
+{
+    const QString command = QStringLiteral("    lpstat -h /tmp/zorv-spool.AbCdEf/run/cups.sock -W not-completed -o "
+                                           "ZORV_Virtual_1");
+    QString paragraph;
+    for (int i = 0; i < 40; ++i)
+        paragraph += QStringLiteral("word%1 ").arg(i);
+    QtDialogs dialogs;
+    int labelWidth = 0, commandWidth = 0;
+    onNextModal([&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        labelWidth = label->width();
+        commandWidth = label->fontMetrics().horizontalAdvance(command);
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(dialogs.message(nullptr, {paragraph + QStringLiteral("\n") + command + QStringLiteral("\nand after it"),
+                                        QStringLiteral("Notification"), MsgIcon::Exclamation, MsgButtons::Ok,
+                                        MsgResult::Ok}),
+              MsgResult::Ok);
+    EXPECT_GT(commandWidth, 0);
+    EXPECT_GE(labelWidth, commandWidth);
+}
+
 TEST(QtDialogs, OpenForSeveralFilesGivesThemInOrderOrNothing)
 {
     QTemporaryDir dir;
