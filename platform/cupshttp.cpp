@@ -7,6 +7,12 @@
 
 namespace cupshttp {
 
+QByteArray serverAddress()
+{
+    const QByteArray s = cupsServer();
+    return s.startsWith('/') ? s : s + ':' + QByteArray::number(ippPort());
+}
+
 namespace {
 
 constexpr int MarginMs = 1000;  // the library's waits outlast the deadline by this: the watcher ends them

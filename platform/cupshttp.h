@@ -3,6 +3,8 @@
 // byte at a time, never): the library's own waits start again with every byte that arrives.
 #include <cups/cups.h>
 
+#include <QByteArray>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -11,6 +13,9 @@
 namespace cupshttp {
 
 using Clock = std::chrono::steady_clock;
+
+// The spooler as the user and cupsSetServer take it: its socket, or host and port.
+QByteArray serverAddress();
 
 // When the deadline passes, a watcher thread shuts the watched connection's socket down, so
 // that every wait of the library on it ends at once.

@@ -22,18 +22,11 @@ int collect(void *user, unsigned flags, cups_dest_t *dest)
     return 1;
 }
 
-// The spooler as cupsSetServer takes it: its socket, or host and port.
-QByteArray serverAddress()
-{
-    const QByteArray s = cupsServer();
-    return s.startsWith('/') ? s : s + ':' + QByteArray::number(ippPort());
-}
-
 // Asks the spooler once on our own connection, by the deadline however the answer comes.
 // Returns why the spooler cannot be asked, or empty when it answered.
 QString probeSpooler(cupshttp::Deadline &deadline)
 {
-    const QString server = QString::fromUtf8(serverAddress());
+    const QString server = QString::fromUtf8(cupshttp::serverAddress());
     const cupshttp::Guard g(deadline);
     if (!g.http)
         return QStringLiteral("cannot connect to the print spooler at %1").arg(server);
@@ -99,11 +92,11 @@ PrinterListResult CupsPrinterList::list()
         }
     }
     auto e = std::make_shared<Enumeration>();
-    std::thread(enumerate, e, serverAddress()).detach();
+    std::thread(enumerate, e, cupshttp::serverAddress()).detach();
     std::unique_lock lock(e->mutex);
     if (!e->finished.wait_for(lock, std::chrono::milliseconds(m_timeoutMs), [&] { return e->done; })) {
         r.ok = false;
-        r.error = QStringLiteral("the print spooler at %1 does not answer").arg(QString::fromUtf8(serverAddress()));
+        r.error = QStringLiteral("the print spooler at %1 does not answer").arg(QString::fromUtf8(cupshttp::serverAddress()));
         return r;
     }
     r.printers = e->printers;

@@ -51,11 +51,7 @@ private:
 };
 
 // The spooler's address as the user can look it up: its socket, or host and port.
-QString server()
-{
-    const QString s = QString::fromUtf8(cupsServer());
-    return s.startsWith(QLatin1Char('/')) ? s : QStringLiteral("%1:%2").arg(s).arg(ippPort());
-}
+QString server() { return QString::fromUtf8(cupshttp::serverAddress()); }
 
 // A queue that cupsGetNamedDest cannot ask for on our connection it looks up again on one of the
 // library's own, which no deadline of ours holds (and a spooler whose answers trickle keeps for

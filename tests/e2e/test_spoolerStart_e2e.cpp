@@ -23,8 +23,6 @@ CommandRun spooler(const QStringList &args)
     return runCommand(QStringLiteral("bash"), QStringList{SpoolerScript} + args);
 }
 
-QString buildDir() { return QFileInfo(captureTool()).absolutePath() + QStringLiteral("/.."); }
-
 mode_t modeOf(const QString &path)
 {
     struct stat st {};
@@ -55,8 +53,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        ASSERT_TRUE(QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                          | QFile::ExeGroup | QFile::ExeOther));
+        ASSERT_TRUE(letOthersThrough(tmp.path()));
         stranger.start(QStringLiteral("sleep"), {QStringLiteral("300")});
         ASSERT_TRUE(stranger.waitForStarted());
     }
@@ -70,7 +67,7 @@ protected:
     // Starts the spooler in dir; fails (or skips, outside CI) when it does not come up.
     bool start(const QString &dir)
     {
-        const CommandRun r = spooler({QStringLiteral("start"), dir, buildDir()});
+        const CommandRun r = spooler({QStringLiteral("start"), dir, spoolerBuildDir()});
         if (r.code == 0)
             started << dir;
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
@@ -111,7 +108,7 @@ TEST_F(SpoolerStart, AFolderHoldingWhatIsNotItsOwnIsRefusedAndLeftAsItWas)
         ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 01777), 0);
         const QStringList before = snapshot(dir);
 
-        const CommandRun r = spooler({QStringLiteral("start"), dir, buildDir()});
+        const CommandRun r = spooler({QStringLiteral("start"), dir, spoolerBuildDir()});
         if (r.code == 0)
             started << dir;
         EXPECT_EQ(r.code, 1);
@@ -162,7 +159,7 @@ TEST_F(SpoolerStart, AFolderUnderOneTheBackendsCannotPassIsRefusedWithItsReason)
     ASSERT_TRUE(QDir().mkpath(parent));
     ASSERT_EQ(::chmod(QFile::encodeName(parent).constData(), 0700), 0);
 
-    const CommandRun r = spooler({QStringLiteral("start"), parent + QStringLiteral("/sp"), buildDir()});
+    const CommandRun r = spooler({QStringLiteral("start"), parent + QStringLiteral("/sp"), spoolerBuildDir()});
     if (r.code == 0)
         started << parent + QStringLiteral("/sp");
     EXPECT_EQ(r.code, 1);

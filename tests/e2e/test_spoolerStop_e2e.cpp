@@ -163,10 +163,9 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         // CUPS's backends, run as another user, pass through to the spool.
-        ASSERT_TRUE(QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                          | QFile::ExeGroup | QFile::ExeOther));
+        ASSERT_TRUE(letOthersThrough(tmp.path()));
         spool = tmp.filePath(QStringLiteral("sp"));
-        const QString build = QFileInfo(captureTool()).absolutePath() + QStringLiteral("/..");
+        const QString build = spoolerBuildDir();
         const CommandRun r = runCommand(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("start"), spool, build});
         if (r.code != 0) {
             if (e2eStrict())
@@ -416,7 +415,7 @@ TEST_P(RunStop, AFurtherSignalBreaksOffTheWaitAndTheStopEnds)
 {
     // The folder as an earlier session left it: stopped, with a job it cut.
     runSpool = tmp.filePath(QStringLiteral("run"));
-    const QString build = QFileInfo(captureTool()).absolutePath() + QStringLiteral("/..");
+    const QString build = spoolerBuildDir();
     ASSERT_EQ(runCommand(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("start"), runSpool, build}).code, 0);
     ASSERT_EQ(runCommand(QStringLiteral("bash"), {SpoolerScript, QStringLiteral("stop"), runSpool, QStringLiteral("0")}).code, 0);
     const QString captures1 = runSpool + QStringLiteral("/captures-1");

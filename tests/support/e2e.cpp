@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -228,6 +229,14 @@ bool processRunning(qint64 pid)
     const QByteArray stat = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     const qsizetype close = stat.lastIndexOf(')');
     return close < 0 || stat.mid(close + 2, 1) != "Z";
+}
+
+QString spoolerBuildDir() { return QFileInfo(captureTool()).absolutePath() + QStringLiteral("/.."); }
+
+bool letOthersThrough(const QString &dir)
+{
+    return QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup |
+                                          QFile::ExeOther);
 }
 
 bool waitUntil(const std::function<bool()> &done, int ms)

@@ -105,6 +105,11 @@ CommandRun runCommand(const QString &program, const QStringList &args, const QSt
 // Running, not a zombie waiting to be reaped.
 bool processRunning(qint64 pid);
 
+// The build folder that scripts/spooler start is given: the capture printer tool's.
+QString spoolerBuildDir();
+// Lets other users through dir (CUPS's backends run as lp under root), as the spooler's folder needs.
+bool letOthersThrough(const QString &dir);
+
 // The capture printer tool that scripts/spooler runs (its env.sh names it), else this build's own.
 QString captureTool();
 // Polls done every 20 ms until it holds; false when it has not within ms.
